@@ -1,0 +1,60 @@
+# One subsystem folder = two libraries and two test programs:
+#   <name>/logic/*.cpp           -> <name>_logic    (plain C++, no Qt)
+#   <name>/windows/*.cpp         -> <name>_windows  (Qt widgets, QScintilla)
+#   <name>/tests/logic/*.cpp     -> <name>_logic_tests   (GoogleTest, no Qt)
+#   <name>/tests/windows/*.cpp   -> <name>_window_tests  (GoogleTest + offscreen Qt)
+# Files are picked up by glob so that adding a unit never means editing a shared list.
+set(QUILLORA_TEST_MAIN ${CMAKE_SOURCE_DIR}/platform/tests/qt_test_main.cpp)
+
+function(quillora_subsystem name)
+  cmake_parse_arguments(S "" "" "LOGIC_DEPS;WINDOW_DEPS" ${ARGN})
+  set(dir ${CMAKE_SOURCE_DIR}/${name})
+  file(GLOB logic_src CONFIGURE_DEPENDS ${dir}/logic/*.cpp)
+  file(GLOB window_src CONFIGURE_DEPENDS ${dir}/windows/*.cpp ${dir}/windows/*.h ${dir}/windows/*.qrc)
+  file(GLOB logic_tests CONFIGURE_DEPENDS ${dir}/tests/logic/*.cpp)
+  file(GLOB window_tests CONFIGURE_DEPENDS ${dir}/tests/windows/*.cpp ${dir}/tests/windows/*.h)
+
+  if(logic_src)
+    add_library(${name}_logic STATIC ${logic_src})
+    target_include_directories(${name}_logic PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name}_logic PUBLIC ${S_LOGIC_DEPS})
+    target_compile_options(${name}_logic PRIVATE -Wall -Wextra)
+  else()
+    add_library(${name}_logic INTERFACE)
+    target_include_directories(${name}_logic INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name}_logic INTERFACE ${S_LOGIC_DEPS})
+  endif()
+
+  list(FILTER window_src INCLUDE REGEX "\\.(cpp|qrc)$|\\.h$")
+  set(window_cpp ${window_src})
+  list(FILTER window_cpp INCLUDE REGEX "\\.cpp$")
+  if(window_cpp)
+    add_library(${name}_windows STATIC ${window_src})
+    set_target_properties(${name}_windows PROPERTIES AUTOMOC ON AUTORCC ON)
+    target_include_directories(${name}_windows PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name}_windows PUBLIC ${name}_logic ${S_WINDOW_DEPS}
+      Qt6::Widgets Qt6::PrintSupport Qt6::Network QScintilla::QScintilla)
+    target_compile_options(${name}_windows PRIVATE -Wall -Wextra)
+  else()
+    add_library(${name}_windows INTERFACE)
+    target_link_libraries(${name}_windows INTERFACE ${name}_logic ${S_WINDOW_DEPS})
+  endif()
+
+  if(logic_tests)
+    add_executable(${name}_logic_tests ${logic_tests})
+    target_link_libraries(${name}_logic_tests PRIVATE ${name}_logic GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${name}_logic_tests PRIVATE
+      QUILLORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    gtest_discover_tests(${name}_logic_tests DISCOVERY_TIMEOUT 60)
+  endif()
+  if(window_tests)
+    add_executable(${name}_window_tests ${window_tests} ${QUILLORA_TEST_MAIN})
+    set_target_properties(${name}_window_tests PROPERTIES AUTOMOC ON)
+    target_link_libraries(${name}_window_tests PRIVATE ${name}_windows
+      Qt6::Test GTest::gtest GTest::gmock)
+    target_compile_definitions(${name}_window_tests PRIVATE
+      QUILLORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    gtest_discover_tests(${name}_window_tests DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+endfunction()

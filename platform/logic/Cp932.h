@@ -1,0 +1,57 @@
+// Code page 932 (Shift_JIS as Windows writes it) <-> UTF-8, as a bijection on bytes.
+//
+// The memo is a byte string; the editor shows UTF-8. Every byte string must survive
+// decode then encode unchanged, so anything that has no round-tripping Unicode
+// character (undefined single bytes, lone lead bytes, invalid pairs, the NEC/IBM
+// duplicate codes) decodes to an "escape": one code point in plane 15 (private use)
+// that encodes back to exactly the original byte or pair.
+//
+//   single byte b   -> U+F0000 + b           (b = 0x00..0xFF)
+//   pair  l t       -> U+F0000 + (l<<8 | t)  (l a lead byte, so always >= U+F8100)
+//
+// Unit of decoding: a lead byte (0x81-0x9F, 0xE0-0xFC) and the byte after it form one
+// character, unless that byte is NUL, CR or LF or there is none (then the lead byte
+// stands alone). CR and LF never join a pair, so line structure is the same on both
+// sides.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace cp932 {
+
+inline constexpr char32_t kEscapeBase = 0xF0000;
+
+constexpr bool isLeadByte(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+constexpr bool isHalfWidthKana(unsigned char b) { return b >= 0xA1 && b <= 0xDF; }
+constexpr bool isEscape(char32_t c) { return c >= kEscapeBase && c <= kEscapeBase + 0xFFFF; }
+
+// Shift_JIS bytes -> UTF-8 display text (escapes as described above).
+std::string decode(std::string_view sjis);
+
+// Exact inverse of decode() for every string decode() can produce. A code point with
+// no Shift_JIS form (never produced by decode) is written as '?'.
+std::string encode(std::string_view utf8);
+
+// Text from outside the program (typing, input method, paste, drop): every character
+// without a Shift_JIS form becomes '?', a few well-known look-alikes (U+00A5 YEN SIGN,
+// U+203E OVERLINE, U+301C WAVE DASH, U+2016, U+2212, U+00A2, U+00A3, U+00AC) take the
+// code Windows gives them, and escapes are kept (they come back from our own copies).
+std::string encodeExternal(std::string_view utf8);
+
+// Number of Shift_JIS bytes encode() would produce for utf8, without building it.
+std::size_t encodedLength(std::string_view utf8);
+
+// Shift_JIS bytes of one code point (1 or 2, 0 when it has no form).
+// out receives the bytes; returns the count.
+int encodeCodePoint(char32_t cp, unsigned char out[2]);
+
+// The character to show for an escape: the raw byte(s) as "x81" / "x8790" blob text,
+// or, for a duplicate code whose character is known, that character in UTF-8.
+std::string escapeLabel(char32_t escape);
+
+}  // namespace cp932
