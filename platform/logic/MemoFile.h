@@ -1,0 +1,44 @@
+// The open memo file, held for as long as the memo is shown.
+//
+// The file stays open with an exclusive advisory lock (flock) that every other process
+// can see: a second MemoFile, here or in another process, or the flock command on the
+// same file, cannot take it while we hold it. Other programs may still read the file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class MemoFile {
+public:
+    MemoFile() = default;
+    ~MemoFile();
+    MemoFile(const MemoFile&) = delete;
+    MemoFile& operator=(const MemoFile&) = delete;
+    MemoFile(MemoFile&& other) noexcept;
+    MemoFile& operator=(MemoFile&& other) noexcept;
+
+    // Creates an empty file at path when none exists (through a symbolic link to its
+    // target). An existing file is left alone and counts as success.
+    static bool CreateEmpty(const std::string& path, std::string* error);
+
+    // Opens an existing regular file for reading and writing and locks it. Fails when the
+    // file is missing, a folder, not readable or writable, or locked by someone else.
+    // A file already open here is closed first.
+    bool Open(const std::string& path, std::string* error);
+
+    // The whole content of the open file.
+    bool ReadAll(std::string* out, std::string* error) const;
+
+    // Replaces the content with data without ever leaving the file half-written: the new
+    // file is written beside it, locked, and put in place; we then hold the new file.
+    // On failure the old content stays and we still hold it.
+    bool Rewrite(std::string_view data, std::string* error);
+
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+    const std::string& Path() const { return path_; }
+
+private:
+    int fd_ = -1;
+    std::string path_;
+};
