@@ -1,0 +1,116 @@
+#include "platform/logic/MemoFile.h"
+
+#include "platform/logic/AtomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+void SetError(std::string* error, const std::string& what, const std::string& path, int err) {
+    if (error) *error = what + " " + path + ": " + std::strerror(err);
+}
+
+}  // namespace
+
+MemoFile::~MemoFile() { Close(); }
+
+MemoFile::MemoFile(MemoFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+
+MemoFile& MemoFile::operator=(MemoFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        fd_ = std::exchange(other.fd_, -1);
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+
+bool MemoFile::CreateEmpty(const std::string& path, std::string* error) {
+    // Through a dangling link the file goes where the link points, as a later write would.
+    std::string target = ResolveFinalTarget(path, error);
+    if (target.empty()) return false;
+    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST) return true;
+        SetError(error, "cannot create", path, errno);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+bool MemoFile::Open(const std::string& path, std::string* error) {
+    Close();
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        SetError(error, "cannot open", path, errno);
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        SetError(error, "not a regular file:", path, EINVAL);
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK)
+            SetError(error, "locked by another program:", path, err);
+        else
+            SetError(error, "cannot lock", path, err);
+        return false;
+    }
+    fd_ = fd;
+    path_ = path;
+    return true;
+}
+
+bool MemoFile::ReadAll(std::string* out, std::string* error) const {
+    if (fd_ < 0) {
+        SetError(error, "not open:", path_, EBADF);
+        return false;
+    }
+    std::string bytes;
+    char buf[65536];
+    off_t offset = 0;
+    for (;;) {
+        ssize_t n = ::pread(fd_, buf, sizeof buf, offset);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            SetError(error, "cannot read", path_, errno);
+            return false;
+        }
+        bytes.append(buf, static_cast<size_t>(n));
+        offset += n;
+    }
+    *out = std::move(bytes);
+    return true;
+}
+
+bool MemoFile::Rewrite(std::string_view data, std::string* error) {
+    if (fd_ < 0) {
+        SetError(error, "not open:", path_, EBADF);
+        return false;
+    }
+    // The replacement is locked before it takes the name, so the memo is never
+    // unlocked in between; the old file's lock goes with its descriptor.
+    int fd = WriteFileAtomicallyLocked(path_, data, error);
+    if (fd < 0) return false;
+    ::close(fd_);
+    fd_ = fd;
+    return true;
+}
+
+void MemoFile::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
