@@ -1,0 +1,19 @@
+// The memo's byte form: every line followed by CR LF.
+//
+// A line ends at CR LF, at a lone CR or at a lone LF (LF then CR is two line ends);
+// a line end at the very end of the text does not start a further line. Every write of
+// the memo dumps the normal form, so it is rebuilt after each edit: it must stay linear
+// and cheap on large texts.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// N(s): split s into lines by the rule above and write each line followed by CR LF.
+// The empty text stays empty; a text already in this form comes back unchanged.
+std::string NormalForm(std::string_view text);
+
+// The lines of text by the same rule, without their line ends. The views point into
+// text. An empty text has no lines.
+std::vector<std::string_view> SplitLines(std::string_view text);

@@ -1,0 +1,133 @@
+#include "app/logic/SettingsFile.h"
+
+#include <charconv>
+
+#include "app/logic/PathParts.h"
+
+namespace {
+
+template <typename... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <typename... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+constexpr std::string_view kSec = kSettingsSection;
+
+double ReadNumber(const IniFile& ini, std::string_view key, double def) {
+    std::optional<std::string> text = ini.Value(kSec, key);
+    if (!text) return def;
+    double value = def;
+    const char* end = text->data() + text->size();
+    auto [ptr, ec] = std::from_chars(text->data(), end, value, std::chars_format::general);
+    return (ec == std::errc() && ptr == end) ? value : def;
+}
+
+// The password as stored: a value this user cannot open is no password, but neither is
+// it a clear one to be re-protected (that would store the protected text as the secret).
+std::string RevealPassword(const IniFile& ini, PasswordProtector& protector) {
+    std::string stored = ini.ReadString(kSec, "POPPassword", "");
+    if (stored.empty()) return stored;
+    if (std::optional<std::string> clear = protector.Reveal(stored)) return *clear;
+    if (protector.IsProtectedForm(stored)) return {};
+    return stored;  // a clear password left by an older file
+}
+
+// Never writes the password in clear. When it cannot be protected, or when the file holds
+// a protected value this user cannot open at the moment (a key file gone missing or
+// refused) and nothing new was entered, the file keeps what it has rather than losing it.
+std::string StoredPassword(const IniFile& ini, const std::string& password,
+                           PasswordProtector& protector) {
+    std::string current = ini.ReadString(kSec, "POPPassword", "");
+    bool keepCurrent = protector.IsProtectedForm(current) && !protector.Reveal(current);
+    if (password.empty()) return keepCurrent ? current : std::string();
+    std::string sealed = protector.Protect(password);
+    if (!sealed.empty()) return sealed;
+    return protector.IsProtectedForm(current) ? current : std::string();
+}
+
+void WriteKeys(IniFile& ini, const Settings& s, const WindowValues& w,
+               const std::string& storedPassword) {
+    for (const SettingKey& key : SavedSettingKeys()) {
+        std::visit(Overloaded{
+                       [&](int32_t Settings::*f) { ini.WriteInteger(kSec, key.name, s.*f); },
+                       [&](bool Settings::*f) { ini.WriteBool(kSec, key.name, s.*f); },
+                       [&](std::string Settings::*f) {
+                           ini.WriteString(kSec, key.name,
+                                           key.kind == SettingKind::ProtectedString
+                                               ? storedPassword
+                                               : s.*f);
+                       },
+                       [&](double Settings::*) { ini.WriteString(kSec, key.name, kWrittenVersion); },
+                       [&](int32_t WindowValues::*f) { ini.WriteInteger(kSec, key.name, w.*f); },
+                       [&](FileHistoryEntry e) {
+                           ini.WriteString(kSec, key.name, s.FileHistory[e.index]);
+                       },
+                   },
+                   key.field);
+    }
+}
+
+void ReadKeys(const IniFile& ini, Settings& s, WindowValues& w, PasswordProtector& protector) {
+    for (const SettingKey& key : SavedSettingKeys()) {
+        std::visit(Overloaded{
+                       [&](int32_t Settings::*f) { s.*f = ini.ReadInteger(kSec, key.name, s.*f); },
+                       [&](bool Settings::*f) { s.*f = ini.ReadBool(kSec, key.name, s.*f); },
+                       [&](std::string Settings::*f) {
+                           s.*f = key.kind == SettingKind::ProtectedString
+                                      ? RevealPassword(ini, protector)
+                                      : ini.ReadString(kSec, key.name, s.*f);
+                       },
+                       [&](double Settings::*f) { s.*f = ReadNumber(ini, key.name, s.*f); },
+                       [&](int32_t WindowValues::*f) {
+                           w.*f = ini.ReadInteger(kSec, key.name, w.*f);
+                       },
+                       [&](FileHistoryEntry e) {
+                           s.FileHistory[e.index] = ini.ReadString(kSec, key.name, "");
+                       },
+                   },
+                   key.field);
+    }
+}
+
+}  // namespace
+
+IniFile CreateSettingsImage(std::string_view programDir) {
+    IniFile ini;
+    ini.WriteString(kSec, "OutFileName", "output.txt");
+    ini.WriteString(kSec, "OutFilePath", programDir);
+    WriteKeys(ini, Settings{}, WindowValues{}, "");
+    return ini;
+}
+
+LoadedSettings LoadSettings(const IniFile& ini, std::string_view programDir,
+                            PasswordProtector& protector) {
+    LoadedSettings loaded;
+    loaded.settings.AddrFile = ini.ReadString(kSec, "AddrFile", std::string(programDir) + "Addr.dat");
+    WindowValues window;
+    ReadKeys(ini, loaded.settings, window, protector);
+    loaded.WindowHeight = window.WindowHeight;
+    loaded.WindowWidth = window.WindowWidth;
+    loaded.OutFileName = ini.ReadString(kSec, "OutFileName", "output.txt");
+    loaded.OutFilePath = ini.ReadString(kSec, "OutFilePath", programDir);
+    return loaded;
+}
+
+int32_t ReadStartCursor(const IniFile& ini) {
+    return ini.ReadInteger(kSec, "StartCursor", WindowValues{}.StartCursor);
+}
+
+void SaveSettings(IniFile& ini, const Settings& settings, const WindowValues& window,
+                  PasswordProtector& protector) {
+    WriteKeys(ini, settings, window, StoredPassword(ini, settings.POPPassword, protector));
+}
+
+void SetMemoKeys(IniFile& ini, std::string_view memoPath) {
+    ini.WriteString(kSec, "OutFilePath", FolderOf(memoPath));
+    ini.WriteString(kSec, "OutFileName", FileNameOf(memoPath));
+}
+
+std::string MemoFilePathOf(const LoadedSettings& loaded) {
+    return loaded.OutFilePath + loaded.OutFileName;
+}

@@ -1,0 +1,78 @@
+#include "app/logic/SettingsFile.h"
+
+namespace {
+
+using K = SettingKind;
+using S = Settings;
+using W = WindowValues;
+
+constexpr std::array<SettingKey, kSavedKeyCount> kKeys{{
+    {"WindowHeight", K::Integer, &W::WindowHeight},
+    {"WindowWidth", K::Integer, &W::WindowWidth},
+    {"BackColor", K::Colour, &S::BackColor},
+    {"StartCursor", K::Integer, &W::StartCursor},
+    {"Font_Charset", K::Integer, &S::Font_Charset},
+    {"Font_Height", K::Integer, &S::Font_Height},
+    {"Font_Name", K::String, &S::Font_Name},
+    {"Font_Pitch", K::Integer, &S::Font_Pitch},
+    {"Font_Size", K::Integer, &S::Font_Size},
+    {"Font_Color", K::Colour, &S::Font_Color},
+    {"LineFontColor", K::Colour, &S::LineFontColor},
+    {"LineBackColor", K::Colour, &S::LineBackColor},
+    {"URIFontColor", K::Colour, &S::URIFontColor},
+    {"URIBackColor", K::Colour, &S::URIBackColor},
+    {"URIVisitedFontColor", K::Colour, &S::URIVisitedFontColor},
+    {"URIVisitedBackColor", K::Colour, &S::URIVisitedBackColor},
+    {"RightEdgeColor", K::Colour, &S::RightEdgeColor},
+    {"LineFontBold", K::Boolean, &S::LineFontBold},
+    {"LineFontItalic", K::Boolean, &S::LineFontItalic},
+    {"LineFontUnderLine", K::Boolean, &S::LineFontUnderLine},
+    {"URIFontBold", K::Boolean, &S::URIFontBold},
+    {"URIFontItalic", K::Boolean, &S::URIFontItalic},
+    {"URIFontUnderLine", K::Boolean, &S::URIFontUnderLine},
+    {"URIVisitedFontBold", K::Boolean, &S::URIVisitedFontBold},
+    {"URIVisitedFontItalic", K::Boolean, &S::URIVisitedFontItalic},
+    {"URIVisitedFontUnderline", K::Boolean, &S::URIVisitedFontUnderline},
+    {"Version", K::Number, &S::Version},
+    {"AutoBackUp", K::Boolean, &S::AutoBackUp},
+    {"Interval", K::Integer, &S::Interval},
+    {"Extension", K::Boolean, &S::Extension},
+    {"BackupType", K::Integer, &S::BackupType},
+    {"BackupGeneration", K::Integer, &S::BackupGeneration},
+    {"GutterVisible", K::Boolean, &S::GutterVisible},
+    {"GutterWidth", K::Integer, &S::GutterWidth},
+    {"ShowLineNumbers", K::Boolean, &S::ShowLineNumbers},
+    {"ShowRightEdge", K::Boolean, &S::ShowRightEdge},
+    {"RightEdge", K::Integer, &S::RightEdge},
+    {"AutoIndent", K::Boolean, &S::AutoIndent},
+    {"ColumnSelect", K::Boolean, &S::ColumnSelect},
+    {"TabWidth", K::Integer, &S::TabWidth},
+    {"UndoBuffer", K::Integer, &S::UndoBuffer},
+    {"ThisSideView", K::Boolean, &S::ThisSideView},
+    {"CursorLineColor", K::Colour, &S::CursorLineColor},
+    {"AlphaBlend", K::Integer, &S::AlphaBlend},
+    {"ExtraLineSpacing", K::Integer, &S::ExtraLineSpacing},
+    {"MailName", K::String, &S::MailName},
+    {"MailAddr", K::String, &S::MailAddr},
+    {"Host", K::String, &S::Host},
+    {"SMTPPort", K::Integer, &S::SMTPPort},
+    {"CountMultiByte", K::Boolean, &S::CountMultiByte},
+    {"KanaConvType", K::Integer, &S::KanaConvType},
+    {"POPPort", K::Integer, &S::POPPort},
+    {"POPbeforeSMTP", K::Boolean, &S::POPbeforeSMTP},
+    {"POPHost", K::String, &S::POPHost},
+    {"POPUsername", K::String, &S::POPUsername},
+    {"POPPassword", K::ProtectedString, &S::POPPassword},
+    {"APOP", K::Boolean, &S::APOP},
+    {"FileHistory1", K::String, FileHistoryEntry{0}},
+    {"FileHistory2", K::String, FileHistoryEntry{1}},
+    {"FileHistory3", K::String, FileHistoryEntry{2}},
+    {"FileHistory4", K::String, FileHistoryEntry{3}},
+    {"FileHistory5", K::String, FileHistoryEntry{4}},
+    {"WordWrap", K::Boolean, &S::WordWrap},
+    {"SelSearchList", K::Integer, &S::SelSearchList},
+}};
+
+}  // namespace
+
+const std::array<SettingKey, kSavedKeyCount>& SavedSettingKeys() { return kKeys; }
