@@ -33,8 +33,10 @@ constexpr bool isEscape(char32_t c) { return c >= kEscapeBase && c <= kEscapeBas
 // Shift_JIS bytes -> UTF-8 display text (escapes as described above).
 std::string decode(std::string_view sjis);
 
-// Exact inverse of decode() for every string decode() can produce. A code point with
-// no Shift_JIS form (never produced by decode) is written as '?'.
+// Exact inverse of decode() for every string decode() can produce. An escape always
+// encodes to its raw byte or pair (U+F0000 + x with x >= 0x100 needs a lead byte as
+// high byte, else it has no form). A code point with no Shift_JIS form (never produced
+// by decode) is written as '?', and so is every byte of malformed UTF-8.
 std::string encode(std::string_view utf8);
 
 // Text from outside the program (typing, input method, paste, drop): every character
@@ -50,8 +52,9 @@ std::size_t encodedLength(std::string_view utf8);
 // out receives the bytes; returns the count.
 int encodeCodePoint(char32_t cp, unsigned char out[2]);
 
-// The character to show for an escape: the raw byte(s) as "x81" / "x8790" blob text,
-// or, for a duplicate code whose character is known, that character in UTF-8.
+// The character to show for an escape: the raw byte(s) as "x81" / "x8790" blob text
+// (upper-case hex: "xFD", "xED7F"), or, for a duplicate code whose character is known,
+// that character in UTF-8. "?" for an escape with no form; empty for a non-escape.
 std::string escapeLabel(char32_t escape);
 
 }  // namespace cp932

@@ -1,0 +1,82 @@
+// Shift_JIS bytes -> UTF-8, and the labels the editor shows for escapes.
+#include <algorithm>
+
+#include "platform/logic/Cp932.h"
+#include "platform/logic/Cp932Lookup.h"
+#include "platform/logic/Cp932Utf8.h"
+
+namespace cp932 {
+namespace {
+
+using detail::writeUtf8;
+
+// A line break or NUL never becomes the second half of a pair.
+constexpr bool canTrail(unsigned char b) { return b != 0x00 && b != 0x0D && b != 0x0A; }
+
+// Input bytes handled between checks of the output room. Every input byte yields at
+// most 4 output bytes (a lone byte escape), so a chunk needs at most 4 * kChunk + 4.
+constexpr std::size_t kChunk = 4096;
+constexpr std::size_t kChunkRoom = 4 * kChunk + 4;
+
+// Decodes p[i..] until chunkEnd (a pair may take one byte past it); returns the end of
+// what was written.
+char* decodeChunk(const unsigned char* p, std::size_t n, std::size_t& i, std::size_t chunkEnd,
+                  char* w) {
+    while (i < chunkEnd) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            *w++ = static_cast<char>(b);
+            ++i;
+        } else if (isLeadByte(b) && i + 1 < n && canTrail(p[i + 1])) {
+            const unsigned char t = p[i + 1];
+            const char16_t ch = detail::pairChar(b, t);
+            w = writeUtf8(w, ch != 0 ? char32_t{ch} : kEscapeBase + (b << 8 | t));
+            i += 2;
+        } else {
+            const char16_t ch = detail::singleByteChar(b);
+            w = writeUtf8(w, ch != 0 ? char32_t{ch} : kEscapeBase + b);
+            ++i;
+        }
+    }
+    return w;
+}
+
+std::string hexLabel(unsigned value, int digits) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string label(1 + digits, 'x');
+    for (int d = digits; d >= 1; --d, value >>= 4) label[d] = kHex[value & 0xF];
+    return label;
+}
+
+}  // namespace
+
+std::string decode(std::string_view sjis) {
+    const auto* p = reinterpret_cast<const unsigned char*>(sjis.data());
+    const std::size_t n = sjis.size();
+    // Kanji text grows by half (2 bytes -> 3); text that grows more reallocates a few times.
+    std::string out(n + n / 2 + kChunkRoom, '\0');
+    std::size_t used = 0;
+    std::size_t i = 0;
+    while (i < n) {
+        if (out.size() - used < kChunkRoom) out.resize(std::max(2 * out.size(), used + kChunkRoom));
+        char* start = out.data() + used;
+        char* end = decodeChunk(p, n, i, std::min(n, i + kChunk), start);
+        used += static_cast<std::size_t>(end - start);
+    }
+    out.resize(used);
+    return out;
+}
+
+std::string escapeLabel(char32_t escape) {
+    if (!isEscape(escape)) return {};
+    const unsigned code = escape - kEscapeBase;
+    if (code <= 0xFF) return hexLabel(code, 2);
+    if (!isLeadByte(static_cast<unsigned char>(code >> 8))) return "?";
+    if (const char16_t ch = detail::duplicateChar(code)) {
+        char buf[4];
+        return std::string(buf, detail::writeUtf8(buf, ch));
+    }
+    return hexLabel(code, 4);
+}
+
+}  // namespace cp932
