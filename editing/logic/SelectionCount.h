@@ -1,0 +1,43 @@
+// The selection count of the status bar.
+//
+// With CountMultiByte on, the count is the number of bytes; off, it is half the byte
+// length of the full-width mapping of the selection (ToFullWidth), so a character the
+// mapping makes two bytes wide counts 1 and a byte it leaves alone (tab, lone CR) counts
+// one half. Either way every CR LF pair is left out first.
+//
+// The refresh runs at every idle moment, so the count never builds the mapped text: one
+// pass over the bytes, fed whole or in pieces (a caller that converts the selection in
+// chunks can count as it goes).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace editing {
+
+class SelectionCounter {
+public:
+    // Bytes of the selection, in order; pieces may split characters anywhere.
+    void Feed(std::string_view piece);
+    long long Count(bool countMultiByte) const;
+
+private:
+    long long bytes_ = 0;
+    long long crlfPairs_ = 0;
+    long long fullWidthBytes_ = 0;  // without a lead byte still waiting for its partner
+    bool lastWasCr_ = false;
+    bool pendingLead_ = false;
+    unsigned char lastKana_ = 0;  // a half-width katakana a following mark may join
+};
+
+long long CountSelection(std::string_view selText, bool countMultiByte);
+
+// Panel 4 as shown (UTF-8): "選択文字数 ： " + count with CountMultiByte on,
+// "選択文字数 : " + count with it off.
+std::string SelectionCountText(long long count, bool countMultiByte);
+
+// The whole refresh of panel 4: empty when selLength is 0 or less.
+std::string SelectionPanelText(long long selLength, std::string_view selText,
+                               bool countMultiByte);
+
+}  // namespace editing
