@@ -1,0 +1,159 @@
+// The open memo: loading, writing, switching, the history menus and the title.
+#include <QAction>
+#include <QFileInfo>
+#include <sys/stat.h>
+
+#include "app/logic/FileHistory.h"
+#include "app/logic/NormalForm.h"
+#include "app/logic/PathParts.h"
+#include "app/logic/SettingsFile.h"
+#include "app/windows/Form1Text.h"
+#include "app/windows/Unit1.h"
+#include "platform/logic/AtomicFile.h"
+#include "platform/logic/IniFile.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/SynEdit.h"
+
+namespace {
+
+QString PathText(const std::string& path) { return QString::fromLocal8Bit(path.c_str()); }
+
+std::string PathBytes(const QString& path) { return path.toLocal8Bit().toStdString(); }
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+void TForm1::ShowOpenFailure(const std::string& path) {
+    Dialogs::Current().Message(this, Form1Text::kCannotOpen + PathText(path), QString(),
+                               Dialogs::Buttons::Ok);
+}
+
+void TForm1::ShowWriteFailure(const std::string& path) {
+    Dialogs::Current().Message(this, Form1Text::kCannotWrite + PathText(path), QString(),
+                               Dialogs::Buttons::Ok);
+}
+
+bool TForm1::LoadMemo() {
+    std::string bytes, error;
+    if (!MemoFileStream.Open(MemoFilePath, &error) || !MemoFileStream.ReadAll(&bytes, &error))
+        return false;
+    MemoCopy = NormalForm(bytes);
+    SynEdit1->SetText(MemoCopy);
+    return true;
+}
+
+bool TForm1::SaveMemoTo(const std::string& path) {
+    std::string error;
+    bool written = path == MemoFilePath && MemoFileStream.IsOpen()
+                       ? MemoFileStream.Rewrite(MemoCopy, &error)
+                       : WriteFileAtomically(path, MemoCopy, &error);
+    if (!written) ShowWriteFailure(path);
+    return written;
+}
+
+void TForm1::SwitchMemo(const std::string& path, bool createNew) {
+    // The memo being left must be on disk before anything else happens; if it cannot
+    // be written we stay on it, text and all.
+    if (!SaveMemoTo(MemoFilePath)) return;
+    SynEdit1->SetText({});
+    MemoCopy.clear();
+    MemoFileStream.Close();
+    MemoFilePath = path;
+    std::string error;
+    bool opened = (!createNew || MemoFile::CreateEmpty(path, &error)) &&
+                  (createNew ? MemoFileStream.Open(path, &error) : LoadMemo());
+    if (!opened) {
+        ShowOpenFailure(MemoFilePath);
+        RequestEnd();
+    }
+    AddToFileHistory(Settings.FileHistory, MemoFilePath);
+    RefreshHistoryMenus();
+    WriteMemoKeysAfterSwitch();
+}
+
+void TForm1::WriteMemoKeysAfterSwitch() {
+    std::string error;
+    IniFile ini = LoadIniFile(IniFilePath, &error);
+    SetMemoKeys(ini, MemoFilePath);
+    if (!SaveIniFile(IniFilePath, ini, &error))
+        Dialogs::Current().Message(
+            this, Form1Text::kCannotCreateFile.arg(PathText(IniFilePath)), Form1Text::kAppTitle,
+            Dialogs::Buttons::Ok);
+}
+
+void TForm1::ChangeMemoExecute() {
+    Dialogs::OpenRequest request;
+    request.title = Form1Text::kChangeMemoTitle;
+    request.proposedPath = PathText(MemoFilePath);
+    request.filters = FiltersFromPairs(Form1Text::kOpenFilter);
+    Dialogs::OpenResult chosen = Dialogs::Current().OpenFile(this, request);
+    if (!chosen.accepted) {
+        UpdateTitle();
+        return;
+    }
+    std::string path = PathBytes(chosen.path);
+    if (!FileExists(path)) path = CompleteNewMemoPath(path, chosen.filterIndex == 0);
+    if (FileExists(path)) {
+        QString question = PathText(FileNameOf(path)) + Form1Text::kExistsOpen;
+        if (Dialogs::Current().Message(this, question, Form1Text::kCaptionConfirm,
+                                       Dialogs::Buttons::OkCancel) != Dialogs::Answer::Ok)
+            return;
+        SwitchMemo(path, false);
+    } else {
+        SwitchMemo(path, true);
+    }
+    UpdateTitle();
+}
+
+void TForm1::OpenHistoryEntry(int number) {
+    const std::string path = Settings.FileHistory.at(static_cast<std::size_t>(number - 1));
+    if (path.empty()) return;
+    if (!FileExists(path))
+        Dialogs::Current().Message(this, Form1Text::kFileMissing, Form1Text::kCaptionError,
+                                   Dialogs::Buttons::Ok);
+    else
+        SwitchMemo(path, false);
+    UpdateTitle();
+}
+
+void TForm1::RefreshHistoryMenus() {
+    for (int i = 5; i >= 1; --i) {
+        const std::string& entry = Settings.FileHistory[static_cast<std::size_t>(i - 1)];
+        QString caption = PathText(FileHistoryCaption(i, entry)).replace('&', QStringLiteral("&&"));
+        for (QAction* item : {menu_FileHistory[i - 1], popup_FileHistory[i - 1]}) {
+            item->setVisible(!entry.empty());
+            if (!entry.empty()) item->setText(caption);
+        }
+    }
+}
+
+void TForm1::UpdateTitle() {
+    QString title = Form1Text::kTitlePrefix + PathText(MemoFilePath);
+    if (SynEdit1->Modified()) title += Form1Text::kModifiedMark;
+    setWindowTitle(title);
+}
+
+void TForm1::SynEdit1Change() {
+    UnDo->setEnabled(SynEdit1->CanUndo());
+    ReDo->setEnabled(SynEdit1->CanRedo());
+    if (SynEdit1->GutterShowsLineNumbers()) SetGutterDigitsFromLines();
+    UpdateTitle();
+    MemoCopy = NormalForm(SynEdit1->Text());
+}
+
+void TForm1::SynEdit1DropFiles(const QStringList& paths) {
+    if (paths.isEmpty()) return;
+    std::string bytes, error;
+    if (!ReadWholeFile(PathBytes(paths.first()), &bytes, &error)) {
+        Dialogs::Current().Message(this, Form1Text::kCannotOpenDropped.arg(paths.first()),
+                                   Form1Text::kAppTitle, Dialogs::Buttons::Ok);
+        return;
+    }
+    std::string text = NormalForm(bytes);
+    SynEdit1->SetText(text);
+    MemoCopy = std::move(text);
+}

@@ -1,0 +1,27 @@
+// The main window's own texts, byte for byte as the program shows them.
+#pragma once
+
+#include <QString>
+
+namespace Form1Text {
+
+inline const QString kAppTitle = QStringLiteral("Quillora");
+inline const QString kTitlePrefix = QStringLiteral("Quillora - ");
+inline const QString kModifiedMark = QStringLiteral("（更新）");
+inline const QString kCaptionError = QStringLiteral("エラー");
+inline const QString kCaptionWarning = QStringLiteral("警告");
+inline const QString kCaptionConfirm = QStringLiteral("確認");
+inline const QString kCannotOpen = QStringLiteral(
+    "以下のファイルをオープンできません。\n別のアプリケーションで使用されていないか確認して下さい。\n");
+inline const QString kCannotWrite = QStringLiteral(
+    "以下のファイルに出力できません。\n別のアプリケーションで使用されていないか確認して下さい。\n");
+inline const QString kCannotCreateFile = QStringLiteral("ファイル %1 を作成できません");
+inline const QString kCannotOpenDropped = QStringLiteral("ファイル %1 は開けません");
+inline const QString kFileMissing = QStringLiteral("ファイルが存在しません。");
+inline const QString kExistsOpen = QStringLiteral("は存在します。\n開きますか？");
+inline const QString kChangeMemoTitle = QStringLiteral("メモを替える");
+inline const QString kOpenFilter =
+    QStringLiteral("テキストファイル (*.txt)|*.txt|全てのファイル (*.*)|*.*");
+inline const QString kRunningTwice = QStringLiteral("二重起動は許可されていません");
+
+}  // namespace Form1Text

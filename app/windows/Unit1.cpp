@@ -1,0 +1,106 @@
+#include "app/windows/Unit1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <stdexcept>
+
+#include "app/logic/FileHistory.h"
+#include "app/logic/PasswordProtector.h"
+#include "app/logic/SettingsFile.h"
+#include "app/logic/StartCursor.h"
+#include "app/windows/Form1Text.h"
+#include "platform/logic/MemoFile.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/SynEdit.h"
+
+namespace {
+
+int DecimalDigits(int n) {
+    int digits = 1;
+    while (n >= 10) {
+        n /= 10;
+        ++digits;
+    }
+    return digits;
+}
+
+}  // namespace
+
+TForm1::TForm1(std::string programDir, QWidget* parent)
+    : QMainWindow(parent), programDir_(std::move(programDir)) {
+    // 1. the window and its components
+    BuildWindow();
+    // 2.-3. empty state; the settings file sits next to the program
+    MemoFilePath.clear();
+    IniFilePath = programDir_ + std::string(kSettingsFileName);
+    // 4.-6.
+    CreateSettingsFileIfMissing();
+    LoadSettingsFromFile();
+    ApplySettings();
+    // 7.-8. the memo named by the settings; a missing one starts empty
+    std::string ignored;
+    MemoFile::CreateEmpty(MemoFilePath, &ignored);  // a failure shows up when opening
+    // 9.
+    AddToFileHistory(Settings.FileHistory, MemoFilePath);
+    RefreshHistoryMenus();
+    // 10.
+    if (!LoadMemo()) {
+        ShowOpenFailure(MemoFilePath);
+        RequestEnd();
+    }
+    // 11.-15.
+    UpdateTitle();
+    PlaceStartCursor();
+    TurnBackExecute();
+    if (SynEdit1->GutterShowsLineNumbers()) SetGutterDigitsFromLines();
+    TurnBackExecute();
+    // 16. the address book file; a failure here stays silent
+    MemoFile::CreateEmpty(Settings.AddrFile, &ignored);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::PlaceStartCursor() {
+    std::string ignored;
+    IniFile ini = LoadIniFile(IniFilePath, &ignored);
+    int32_t startCursor = ReadStartCursor(ini);
+    SynEdit1->SetSelStart(
+        static_cast<long long>(CaretOffsetForStartCursor(SynEdit1->Text(), startCursor)));
+}
+
+void TForm1::SetGutterDigitsFromLines() {
+    const bool empty = SynEdit1->TextLength() == 0;
+    SynEdit1->SetGutterDigitCount(empty ? 1 : DecimalDigits(SynEdit1->LineCount()));
+}
+
+void TForm1::RequestEnd() {
+    if (endRequested_) return;
+    endRequested_ = true;
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void TForm1::menu_CloseClick() { close(); }
+
+void TForm1::closeEvent(QCloseEvent* e) {
+    if (endRequested_) {  // ending at once: nothing is written
+        e->accept();
+        return;
+    }
+    // A memo that cannot be written keeps the program open with the text in the editor:
+    // the user can free the file or the disk and close again.
+    if (!SaveMemoTo(MemoFilePath)) {
+        e->ignore();
+        return;
+    }
+    try {
+        SaveSettings();
+    } catch (const std::runtime_error& error) {
+        Dialogs::Current().Message(this, QString::fromUtf8(error.what()), Form1Text::kAppTitle,
+                                   Dialogs::Buttons::Ok);
+        e->ignore();
+        return;
+    }
+    MemoFileStream.Close();
+    e->accept();
+}

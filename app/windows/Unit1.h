@@ -1,0 +1,108 @@
+// The main window: the memo editor, its commands and menus, the settings and the memo.
+#pragma once
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QTimer>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "app/logic/ApplySettingsRules.h"
+#include "app/logic/Settings.h"
+#include "codeconv/logic/PzConv.h"
+#include "platform/logic/MemoFile.h"
+
+class QAction;
+class QMenu;
+class SynEdit;
+class PasswordProtector;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // programDir: the program's own folder, with its trailing "/" (file-system bytes).
+    // Throws std::runtime_error with the platform's message when the settings file is
+    // missing and cannot be created.
+    explicit TForm1(std::string programDir, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Set when a failure asked the program to end: the message loop stops at its next
+    // turn and closing does not write anything.
+    bool EndRequested() const { return endRequested_; }
+
+    // ---- state (names as the program's documentation gives them) ------------------------
+    std::string MemoFilePath;  // file-system bytes
+    std::string IniFilePath;
+    ::Settings Settings;
+    MemoFile MemoFileStream;
+    std::string MemoCopy;  // the memo's bytes as every write puts them on disk
+    TPzConv PzConv1;
+
+    SynEdit* SynEdit1 = nullptr;
+    QTimer* AutoBackUpTimer = nullptr;
+    std::array<QLabel*, 5> StatusPanels{};
+    QMenu* PopupMenu1 = nullptr;
+
+    // ---- commands -------------------------------------------------------------------------
+    QAction *ChangeMemo, *UnDo, *ReDo, *Find, *Replace, *Cut, *Copy, *Paste, *Delete,
+        *SelectAll, *Date, *Time, *ToUpper, *ToLower, *ToZenkaku, *ToHankaku, *ToHiragana,
+        *ToKatakana, *SendMail, *AddrList, *WebSearch, *WebSearchSet, *OpenFolder, *TurnBack,
+        *Setting, *Help, *Version, *Print, *PrintPreview, *PrinterSetting, *PageSetting,
+        *BackColor, *aFont;
+    QAction *menu_Close, *menu_Reconvert, *menu_turnback;
+    std::array<QAction*, 5> menu_FileHistory{};
+    std::array<QAction*, 5> popup_FileHistory{};
+    QMenu* menu_FileHistoryMenu = nullptr;
+    QMenu* popup_FileHistoryMenu = nullptr;
+
+    // ---- settings ---------------------------------------------------------------------------
+    void ApplySettings();
+    void TurnBackExecute();
+    void SaveSettings();  // throws std::runtime_error with the platform's message
+
+    // ---- memo ----------------------------------------------------------------------------------
+    bool LoadMemo();
+    bool SaveMemoTo(const std::string& path);
+    void ChangeMemoExecute();
+    void OpenHistoryEntry(int number);
+    void RefreshHistoryMenus();
+    void UpdateTitle();
+    void SynEdit1Change();
+    void SynEdit1DropFiles(const QStringList& paths);
+    // A switch to p: existing file to open, or a new file to create.
+    void SwitchMemo(const std::string& path, bool createNew);
+
+    // ---- edit commands ---------------------------------------------------------------------
+    void UnDoExecute();
+    void ReDoExecute();
+
+    void menu_CloseClick();
+    void RequestEnd();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void BuildWindow();
+    void BuildActions();
+    void BuildMenus();
+    void BuildStatusBar();
+    void ConnectHandlers();
+    void CreateSettingsFileIfMissing();
+    void LoadSettingsFromFile();
+    void ApplyLooks();
+    void ApplyWindowFlags();
+    void PlaceStartCursor();
+    void SetGutterDigitsFromLines();
+    void WriteMemoKeysAfterSwitch();
+    void ShowOpenFailure(const std::string& path);
+    void ShowWriteFailure(const std::string& path);
+    QAction* NewAction(const char* caption, const QKeySequence& key = {});
+
+    std::string programDir_;
+    std::unique_ptr<PasswordProtector> protector_;
+    BackupTimerState backupTimer_;
+    bool endRequested_ = false;
+};

@@ -1,0 +1,723 @@
+#include "platform/windows/SynEdit.h"
+
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/logic/Cp932.h"
+#include "platform/logic/UriScanner.h"
+
+// Holds back the change event while one operation makes several modifications, so the
+// window rebuilds its copy of the text once per edit, not once per Scintilla change.
+class SynEdit::Batch {
+public:
+    explicit Batch(SynEdit& e) : e_(e) { ++e_.batchDepth_; }
+    ~Batch() {
+        if (--e_.batchDepth_ == 0 && e_.pendingChange_) {
+            e_.pendingChange_ = false;
+            emit e_.Changed();
+        }
+    }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+private:
+    SynEdit& e_;
+};
+
+namespace {
+
+constexpr int kCrLfMode = QsciScintillaBase::SC_EOL_CRLF;
+
+int Utf8SequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead < 0xC0) return 1;  // stray continuation byte: step over it
+    if (lead < 0xE0) return 2;
+    if (lead < 0xF0) return 3;
+    return 4;
+}
+
+// Lone CR and lone LF become CR LF; no line end is added at the end.
+std::string NormaliseLineEnds(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + s.size() / 16);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '\r') {
+            out += "\r\n";
+            if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+        } else if (c == '\n') {
+            out += "\r\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+SynEdit::SynEdit(QWidget* parent) : QsciScintilla(parent) {
+    setUtf8(true);
+    setAttribute(Qt::WA_KeyCompression, false);
+    SendScintilla(SCI_SETEOLMODE, kCrLfMode);
+    SendScintilla(SCI_SETPASTECONVERTENDINGS, 1);
+    SendScintilla(SCI_SETVIRTUALSPACEOPTIONS,
+                  SCVS_RECTANGULARSELECTION | SCVS_USERACCESSIBLE);
+    SendScintilla(SCI_SETMULTIPLESELECTION, 0);
+    SendScintilla(SCI_SETLEXER, SCLEX_CONTAINER);
+    SendScintilla(SCI_SETMARGINWIDTHN, 1, 0L);
+    SendScintilla(SCI_SETMARGINWIDTHN, 2, 0L);
+    SendScintilla(SCI_SETTABINDENTS, 0);
+    SendScintilla(SCI_SETUSETABS, 1);
+    setAutoIndent(true);
+    setAcceptDrops(true);
+    setWrapVisualFlags(QsciScintilla::WrapFlagNone);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &SynEdit::OnModified);
+    connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, &SynEdit::OnStyleNeeded);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if (updated & (SC_UPDATE_V_SCROLL | SC_UPDATE_H_SCROLL)) emit Scrolled();
+    });
+    SetGutter(true, 25, false);
+    ApplyScrollBars();
+}
+
+// ---- reading the document ----------------------------------------------------------------
+
+const char* SynEdit::Buffer() const {
+    return static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+}
+
+long SynEdit::DocLength() const { return SendScintilla(SCI_GETLENGTH); }
+
+std::string_view SynEdit::RangeView(long start, long end) const {
+    if (end <= start) return {};
+    auto p = reinterpret_cast<const char*>(
+        SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
+    return std::string_view(p, static_cast<std::size_t>(end - start));
+}
+
+std::string SynEdit::RangeUtf8(long start, long end) const {
+    return std::string(RangeView(start, end));
+}
+
+std::string SynEdit::Text() const {
+    return cp932::encode(std::string_view(Buffer(), static_cast<std::size_t>(DocLength())));
+}
+
+long long SynEdit::TextLength() const {
+    return static_cast<long long>(
+        cp932::encodedLength(std::string_view(Buffer(), static_cast<std::size_t>(DocLength()))));
+}
+
+int SynEdit::LineCount() const { return static_cast<int>(SendScintilla(SCI_GETLINECOUNT)); }
+
+long long SynEdit::OffsetOfPosition(long position) const {
+    position = std::clamp(position, 0L, DocLength());
+    return static_cast<long long>(cp932::encodedLength(RangeView(0, position)));
+}
+
+long SynEdit::PositionOfOffset(long long offset) const {
+    const long length = DocLength();
+    std::string_view doc = RangeView(0, length);
+    long pos = 0;
+    long long at = 0;
+    while (pos < length && at < offset) {
+        int n = Utf8SequenceLength(static_cast<unsigned char>(doc[pos]));
+        n = static_cast<int>(std::min<long>(n, length - pos));
+        long long width = static_cast<long long>(cp932::encodedLength(doc.substr(pos, n)));
+        if (at + width > offset) break;  // the offset falls inside a two-byte character
+        at += width;
+        pos += n;
+    }
+    return pos;
+}
+
+// ---- writing the document ----------------------------------------------------------------
+
+void SynEdit::RegisterEscapes(std::string_view utf8) const {
+    const char* p = utf8.data();
+    const char* end = p + utf8.size();
+    while ((p = static_cast<const char*>(std::memchr(p, 0xF3, end - p))) != nullptr) {
+        if (end - p >= 4 && (static_cast<unsigned char>(p[1]) & 0xF0) == 0xB0) {
+            char32_t cp = ((p[0] & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) |
+                          ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
+            if (cp932::isEscape(cp) && representations_.insert(cp).second) {
+                std::string key(p, 4);
+                std::string label = cp932::escapeLabel(cp);
+                SendScintilla(SCI_SETREPRESENTATION, key.c_str(), label.c_str());
+            }
+            p += 4;
+        } else {
+            ++p;
+        }
+    }
+}
+
+void SynEdit::SetText(std::string_view sjis) {
+    std::string utf8 = cp932::decode(NormaliseLineEnds(sjis));
+    RegisterEscapes(utf8);
+    settingText_ = true;
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0);
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETSAVEPOINT);
+    SendScintilla(SCI_GOTOPOS, 0L);
+    settingText_ = false;
+    ++changeCounter_;
+}
+
+void SynEdit::InsertUtf8Replacing(long start, long end, const std::string& utf8) {
+    SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.data());
+}
+
+void SynEdit::SetSelTextExternal(std::string_view sjis) {
+    Batch batch(*this);
+    std::string utf8 = cp932::decode(sjis);
+    RegisterEscapes(utf8);
+    SendScintilla(SCI_BEGINUNDOACTION);
+    long caret;
+    const int n = static_cast<int>(SendScintilla(SCI_GETSELECTIONS));
+    if (SendScintilla(SCI_SELECTIONISRECTANGLE) && n > 1) {
+        // One row of the new text per row of the rectangle when the counts agree;
+        // otherwise the whole text goes where the rectangle starts.
+        std::vector<std::string> rows;
+        std::size_t from = 0, cut;
+        while ((cut = utf8.find("\r\n", from)) != std::string::npos) {
+            rows.push_back(utf8.substr(from, cut - from));
+            from = cut + 2;
+        }
+        rows.push_back(utf8.substr(from));
+        bool rowWise = static_cast<int>(rows.size()) == n;
+        std::vector<std::pair<long, long>> ranges;
+        for (int i = 0; i < n; ++i)
+            ranges.emplace_back(SendScintilla(SCI_GETSELECTIONNSTART, i),
+                                SendScintilla(SCI_GETSELECTIONNEND, i));
+        std::sort(ranges.begin(), ranges.end());
+        caret = 0;
+        for (int i = n - 1; i >= 0; --i) {
+            const std::string& text = rowWise ? rows[i] : (i == 0 ? utf8 : std::string());
+            InsertUtf8Replacing(ranges[i].first, ranges[i].second, text);
+            if (i == n - 1 || !rowWise) caret = ranges[i].first + static_cast<long>(text.size());
+        }
+        if (rowWise) {
+            long shift = 0;
+            for (int i = 0; i < n - 1; ++i)
+                shift += static_cast<long>(rows[i].size()) - (ranges[i].second - ranges[i].first);
+            caret += shift;
+        }
+    } else {
+        long start = SendScintilla(SCI_GETSELECTIONSTART);
+        long end = SendScintilla(SCI_GETSELECTIONEND);
+        InsertUtf8Replacing(start, end, utf8);
+        caret = start + static_cast<long>(utf8.size());
+    }
+    SendScintilla(SCI_ENDUNDOACTION);
+    SendScintilla(SCI_GOTOPOS, caret);
+}
+
+void SynEdit::ReplaceRanges(const std::vector<Range>& ranges, std::string_view replacement) {
+    if (ranges.empty()) return;
+    Batch batch(*this);
+    const std::string utf8 = cp932::decode(replacement);
+    RegisterEscapes(utf8);
+    // Map every offset to a position in one forward walk over the unchanged text.
+    std::vector<std::pair<long, long>> positions;
+    positions.reserve(ranges.size());
+    {
+        const long length = DocLength();
+        std::string_view doc = RangeView(0, length);
+        long pos = 0;
+        long long at = 0;
+        auto advanceTo = [&](long long offset) {
+            while (pos < length && at < offset) {
+                int n = Utf8SequenceLength(static_cast<unsigned char>(doc[pos]));
+                n = static_cast<int>(std::min<long>(n, length - pos));
+                at += static_cast<long long>(cp932::encodedLength(doc.substr(pos, n)));
+                pos += n;
+            }
+            return pos;
+        };
+        for (const Range& r : ranges) {
+            long s = advanceTo(r.start);
+            long e = advanceTo(r.start + r.length);
+            positions.emplace_back(s, e);
+        }
+    }
+    long shift = 0;
+    for (const auto& [s, e] : positions) {
+        SendScintilla(SCI_BEGINUNDOACTION);
+        InsertUtf8Replacing(s + shift, e + shift, utf8);
+        SendScintilla(SCI_ENDUNDOACTION);
+        shift += static_cast<long>(utf8.size()) - (e - s);
+    }
+    SendScintilla(SCI_GOTOPOS, positions.back().second + shift);
+}
+
+// ---- selection and caret ---------------------------------------------------------------
+
+long long SynEdit::SelStart() const {
+    const int n = static_cast<int>(SendScintilla(SCI_GETSELECTIONS));
+    long start = SendScintilla(SCI_GETSELECTIONNSTART, 0);
+    for (int i = 1; i < n; ++i) start = std::min(start, SendScintilla(SCI_GETSELECTIONNSTART, i));
+    return OffsetOfPosition(start);
+}
+
+std::string SynEdit::SelText() const {
+    const int n = static_cast<int>(SendScintilla(SCI_GETSELECTIONS));
+    if (SendScintilla(SCI_SELECTIONISRECTANGLE) && n > 1) {
+        std::vector<std::pair<long, long>> ranges;
+        for (int i = 0; i < n; ++i)
+            ranges.emplace_back(SendScintilla(SCI_GETSELECTIONNSTART, i),
+                                SendScintilla(SCI_GETSELECTIONNEND, i));
+        std::sort(ranges.begin(), ranges.end());
+        std::string out;
+        for (std::size_t i = 0; i < ranges.size(); ++i) {
+            if (i) out += "\r\n";
+            out += cp932::encode(RangeView(ranges[i].first, ranges[i].second));
+        }
+        return out;
+    }
+    return cp932::encode(
+        RangeView(SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND)));
+}
+
+long long SynEdit::SelLength() const {
+    if (SendScintilla(SCI_SELECTIONISRECTANGLE) && SendScintilla(SCI_GETSELECTIONS) > 1)
+        return static_cast<long long>(SelText().size());
+    return static_cast<long long>(cp932::encodedLength(
+        RangeView(SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND))));
+}
+
+bool SynEdit::SelAvail() const { return SendScintilla(SCI_GETSELECTIONEMPTY) == 0; }
+
+void SynEdit::SetSelStart(long long offset) {
+    SendScintilla(SCI_GOTOPOS, PositionOfOffset(offset));
+}
+
+void SynEdit::SetSelLength(long long length) {
+    long start = SendScintilla(SCI_GETSELECTIONSTART);
+    long end = PositionOfOffset(OffsetOfPosition(start) + std::max(0LL, length));
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(start), end);
+}
+
+int SynEdit::CaretY() const {
+    return static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETCURRENTPOS))) + 1;
+}
+
+int SynEdit::CaretX() const {
+    long pos = SendScintilla(SCI_GETCURRENTPOS);
+    long lineStart = SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, pos));
+    long virtualSpace = SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE,
+                                      SendScintilla(SCI_GETMAINSELECTION));
+    return static_cast<int>(cp932::encodedLength(RangeView(lineStart, pos)) + virtualSpace) + 1;
+}
+
+bool SynEdit::InsertMode() const { return SendScintilla(SCI_GETOVERTYPE) == 0; }
+bool SynEdit::Modified() const { return SendScintilla(SCI_GETMODIFY) != 0; }
+bool SynEdit::CanUndo() const { return SendScintilla(SCI_CANUNDO) != 0; }
+bool SynEdit::CanRedo() const { return SendScintilla(SCI_CANREDO) != 0; }
+
+void SynEdit::Undo() {
+    Batch batch(*this);
+    SendScintilla(SCI_UNDO);
+}
+
+void SynEdit::Redo() {
+    Batch batch(*this);
+    SendScintilla(SCI_REDO);
+}
+
+void SynEdit::ClearUndo() { SendScintilla(SCI_EMPTYUNDOBUFFER); }
+
+void SynEdit::CutToClipboard() {
+    Batch batch(*this);
+    cut();
+}
+
+void SynEdit::CopyToClipboard() { copy(); }
+
+void SynEdit::PasteFromClipboard() {
+    Batch batch(*this);
+    SendScintilla(SCI_BEGINUNDOACTION);
+    paste();
+    SendScintilla(SCI_ENDUNDOACTION);
+}
+
+void SynEdit::ClearSelection() {
+    if (!SelAvail()) return;
+    Batch batch(*this);
+    SendScintilla(SCI_CLEAR);
+}
+
+void SynEdit::SelectAllText() { SendScintilla(SCI_SELECTALL); }
+
+// ---- change notification ----------------------------------------------------------------
+
+void SynEdit::OnModified(int, int type, const char*, int, int, int, int, int, int, int) {
+    if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))) return;
+    ++changeCounter_;
+    if (settingText_ || composing_) return;
+    if (batchDepth_ > 0) {
+        pendingChange_ = true;
+        return;
+    }
+    emit Changed();
+}
+
+// ---- URI styling -------------------------------------------------------------------------
+
+void SynEdit::OnStyleNeeded(int position) {
+    int first = static_cast<int>(
+        SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETENDSTYLED)));
+    int last = static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, static_cast<long>(position)));
+    for (int line = first; line <= last; ++line) StyleLine(line);
+}
+
+void SynEdit::StyleLine(int line) {
+    long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+    long contentEnd = SendScintilla(SCI_GETLINEENDPOSITION, line);
+    long lineEnd = line + 1 < LineCount() ? SendScintilla(SCI_POSITIONFROMLINE, line + 1) : DocLength();
+    std::string text = RangeUtf8(start, contentEnd);
+    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(start), 0x1fL);
+    long at = 0;
+    for (const uri::Match& m : uri::FindUris(text)) {
+        if (static_cast<long>(m.start) > at)
+            SendScintilla(SCI_SETSTYLING, static_cast<unsigned long>(m.start - at), kStyleText);
+        bool seen = visited_.count(text.substr(m.start, m.length)) != 0;
+        SendScintilla(SCI_SETSTYLING, static_cast<unsigned long>(m.length),
+                      seen ? kStyleVisitedUri : kStyleUri);
+        at = static_cast<long>(m.start + m.length);
+    }
+    if (lineEnd - start > at)
+        SendScintilla(SCI_SETSTYLING, static_cast<unsigned long>(lineEnd - start - at), kStyleText);
+}
+
+bool SynEdit::ActivateUriAt(const QPoint& point) {
+    long pos = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(point.x()),
+                             static_cast<long>(point.y()));
+    if (pos < 0) return false;
+    long line = SendScintilla(SCI_LINEFROMPOSITION, pos);
+    long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+    std::string text = RangeUtf8(start, SendScintilla(SCI_GETLINEENDPOSITION, line));
+    long column = pos - start;
+    for (const uri::Match& m : uri::FindUris(text)) {
+        if (column < static_cast<long>(m.start) || column >= static_cast<long>(m.start + m.length))
+            continue;
+        std::string found = text.substr(m.start, m.length);
+        visited_.insert(found);
+        SendScintilla(SCI_STARTSTYLING, 0UL, 0x1fL);  // restyle: every copy turns visited
+        update();
+        emit UriActivated(QString::fromUtf8(uri::TargetFor(found, m.kind)));
+        return true;
+    }
+    return false;
+}
+
+// ---- looks --------------------------------------------------------------------------------
+
+namespace {
+
+void SetStyle(const SynEdit& e, int style, const SynEdit::Look& look, const QColor& fallbackBack) {
+    QByteArray family = look.font.family().toUtf8();
+    e.SendScintilla(QsciScintillaBase::SCI_STYLESETFONT, style, family.constData());
+    double points = look.font.pointSizeF() > 0 ? look.font.pointSizeF()
+                                              : look.font.pixelSize() * 0.75;
+    e.SendScintilla(QsciScintillaBase::SCI_STYLESETSIZEFRACTIONAL, style,
+                    static_cast<long>(points * 100));
+    e.SendScintilla(QsciScintillaBase::SCI_STYLESETBOLD, style, static_cast<long>(look.bold));
+    e.SendScintilla(QsciScintillaBase::SCI_STYLESETITALIC, style, static_cast<long>(look.italic));
+    e.SendScintilla(QsciScintillaBase::SCI_STYLESETUNDERLINE, style,
+                    static_cast<long>(look.underline));
+    e.SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, style, look.fore);
+    e.SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, style,
+                    look.back.isValid() ? look.back : fallbackBack);
+}
+
+}  // namespace
+
+void SynEdit::SetTextLook(const Look& look) {
+    SetStyle(*this, STYLE_DEFAULT, look, look.back);
+    SendScintilla(SCI_STYLECLEARALL);
+    SetStyle(*this, kStyleText, look, look.back);
+    SendScintilla(SCI_SETCARETFORE, look.fore);
+    UpdateGutterWidth();
+}
+
+void SynEdit::SetUriLook(int style, const Look& look) {
+    QColor textBack(static_cast<QRgb>(SendScintilla(SCI_STYLEGETBACK, kStyleText)));
+    // Scintilla keeps colours as 0x00BBGGRR.
+    long raw = SendScintilla(SCI_STYLEGETBACK, kStyleText);
+    textBack = QColor(raw & 0xFF, (raw >> 8) & 0xFF, (raw >> 16) & 0xFF);
+    SetStyle(*this, style, look, textBack);
+    SendScintilla(SCI_STYLESETHOTSPOT, style, 0L);
+}
+
+void SynEdit::SetGutterLook(const Look& look) {
+    SetStyle(*this, STYLE_LINENUMBER, look, look.back);
+    SendScintilla(SCI_SETMARGINBACKN, 0, look.back.isValid() ? look.back : QColor(Qt::lightGray));
+    UpdateGutterWidth();
+}
+
+void SynEdit::SetSelectionColors(const QColor& fore, const QColor& back) {
+    SendScintilla(SCI_SETSELFORE, 1, fore);
+    SendScintilla(SCI_SETSELBACK, 1, back);
+}
+
+void SynEdit::SetCaretLineColor(const QColor& color) {
+    SendScintilla(SCI_SETCARETLINEVISIBLE, color.isValid() ? 1 : 0);
+    if (color.isValid()) SendScintilla(SCI_SETCARETLINEBACK, color);
+}
+
+void SynEdit::SetRightEdgeColor(const QColor& color) { SendScintilla(SCI_SETEDGECOLOUR, color); }
+
+void SynEdit::SetRightEdgeColumn(int column) {
+    SendScintilla(SCI_SETEDGEMODE, column > 0 ? EDGE_LINE : EDGE_NONE);
+    SendScintilla(SCI_SETEDGECOLUMN, std::max(column, 0));
+}
+
+void SynEdit::SetExtraLineSpacing(int pixels) {
+    SendScintilla(SCI_SETEXTRAASCENT, pixels / 2);
+    SendScintilla(SCI_SETEXTRADESCENT, pixels - pixels / 2);
+}
+
+void SynEdit::SetColumnSelect(bool on) { columnSelect_ = on; }
+
+void SynEdit::SetScrollBars(ScrollBars bars) {
+    scrollBars_ = bars;
+    ApplyScrollBars();
+}
+
+void SynEdit::ApplyScrollBars() {
+    SendScintilla(SCI_SETHSCROLLBAR, scrollBars_ == ScrollBars::Both ? 1 : 0);
+    SendScintilla(SCI_SETVSCROLLBAR, scrollBars_ == ScrollBars::None ? 0 : 1);
+}
+
+void SynEdit::SetWordWrap(bool on) {
+    wordWrap_ = on;
+    SendScintilla(SCI_SETWRAPMODE, on ? SC_WRAP_WORD : SC_WRAP_NONE);
+}
+
+void SynEdit::SetGutter(bool visible, int width, bool lineNumbers) {
+    gutterVisible_ = visible;
+    if (visible) {
+        gutterWidth_ = width;
+        gutterLineNumbers_ = lineNumbers;
+    }
+    SendScintilla(SCI_SETMARGINTYPEN, 0, gutterLineNumbers_ ? SC_MARGIN_NUMBER : SC_MARGIN_COLOUR);
+    UpdateGutterWidth();
+}
+
+void SynEdit::SetGutterDigitCount(int digits) {
+    gutterDigits_ = std::max(1, digits);
+    UpdateGutterWidth();
+}
+
+void SynEdit::UpdateGutterWidth() {
+    if (!gutterVisible_) {
+        SendScintilla(SCI_SETMARGINWIDTHN, 0, 0L);
+        return;
+    }
+    long width = gutterWidth_;
+    if (gutterLineNumbers_) {
+        std::string digits(static_cast<std::size_t>(gutterDigits_), '9');
+        long text = SendScintilla(SCI_TEXTWIDTH, STYLE_LINENUMBER, digits.c_str());
+        width = std::max(width, text + 10);
+    }
+    SendScintilla(SCI_SETMARGINWIDTHN, 0, width);
+}
+
+// ---- keys ----------------------------------------------------------------------------------
+
+void SynEdit::SetReservedKeys(const QList<QKeySequence>& keys) {
+    reserved_ = keys;
+    QsciCommandSet* commands = standardCommands();
+    for (const QKeySequence& seq : keys) {
+        if (seq.isEmpty()) continue;
+        int key = seq[0].toCombined();
+        while (QsciCommand* cmd = commands->boundTo(key)) {
+            if (cmd->key() == key) cmd->setKey(0);
+            if (cmd->alternateKey() == key) cmd->setAlternateKey(0);
+        }
+    }
+}
+
+bool SynEdit::IsReserved(const QKeyEvent* e) const {
+    if (e->key() == 0 || e->key() == Qt::Key_unknown) return false;
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const bool symbol = e->key() < Qt::Key_A || (e->key() > Qt::Key_Z && e->key() < 0x80);
+    for (const QKeySequence& seq : reserved_) {
+        if (seq.isEmpty()) continue;
+        QKeyCombination want = seq[0];
+        if (want.key() != e->key()) continue;
+        // A symbol may need Shift on one layout and not on another.
+        Qt::KeyboardModifiers have = symbol ? (mods & ~Qt::ShiftModifier) : mods;
+        Qt::KeyboardModifiers need =
+            symbol ? (want.keyboardModifiers() & ~Qt::ShiftModifier) : want.keyboardModifiers();
+        if (have == need) return true;
+    }
+    return false;
+}
+
+bool SynEdit::event(QEvent* e) {
+    if (e->type() == QEvent::ShortcutOverride && IsReserved(static_cast<QKeyEvent*>(e))) {
+        e->ignore();  // let the window's command have it
+        return false;
+    }
+    return QsciScintilla::event(e);
+}
+
+void SynEdit::keyPressEvent(QKeyEvent* e) {
+    if (IsReserved(e)) {
+        e->accept();  // a disabled command's key does nothing at all
+        return;
+    }
+    if (e->key() == Qt::Key_Insert && !(e->modifiers() & ~Qt::KeypadModifier))
+        emit InsertKeyDown();
+    Batch batch(*this);
+    Qt::KeyboardModifiers mods = e->modifiers();
+    static const int kMoves[] = {Qt::Key_Left,  Qt::Key_Right, Qt::Key_Up,     Qt::Key_Down,
+                                 Qt::Key_Home,  Qt::Key_End,   Qt::Key_PageUp, Qt::Key_PageDown};
+    if (columnSelect_ && (mods & Qt::ShiftModifier) && !(mods & Qt::AltModifier) &&
+        std::find(std::begin(kMoves), std::end(kMoves), e->key()) != std::end(kMoves))
+        mods |= Qt::AltModifier;  // Shift+arrows extend a rectangle in column mode
+    QByteArray typed = e->text().toUtf8();
+    std::string kept = typed.isEmpty() ? std::string()
+                                       : cp932::decode(cp932::encodeExternal(typed.toStdString()));
+    if (mods == e->modifiers() && kept == typed.toStdString()) {
+        QsciScintilla::keyPressEvent(e);
+        return;
+    }
+    QKeyEvent replaced(e->type(), e->key(), mods, QString::fromStdString(kept), e->isAutoRepeat(),
+                       static_cast<ushort>(e->count()));
+    QsciScintilla::keyPressEvent(&replaced);
+    e->setAccepted(replaced.isAccepted());
+}
+
+void SynEdit::inputMethodEvent(QInputMethodEvent* e) {
+    if (e->commitString().isEmpty()) {
+        // Composition text is shown in the document but is not an edit yet.
+        composing_ = true;
+        QsciScintilla::inputMethodEvent(e);
+        composing_ = false;
+        return;
+    }
+    Batch batch(*this);
+    std::string commit = cp932::decode(cp932::encodeExternal(e->commitString().toUtf8().toStdString()));
+    QInputMethodEvent filtered(e->preeditString(), e->attributes());
+    filtered.setCommitString(QString::fromStdString(commit), e->replacementStart(),
+                             e->replacementLength());
+    QsciScintilla::inputMethodEvent(&filtered);
+}
+
+// ---- mouse ---------------------------------------------------------------------------------
+
+bool SynEdit::PointInSelection(const QPoint& p) const {
+    if (!SelAvail()) return false;
+    long pos = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(p.x()),
+                             static_cast<long>(p.y()));
+    if (pos < 0) return false;
+    return pos >= SendScintilla(SCI_GETSELECTIONSTART) && pos < SendScintilla(SCI_GETSELECTIONEND);
+}
+
+void SynEdit::ForwardMouse(QMouseEvent* e) {
+    Qt::KeyboardModifiers mods = e->modifiers();
+    bool addAlt = columnSelect_ && (e->buttons() & Qt::LeftButton || e->button() == Qt::LeftButton);
+    if (addAlt) mods |= Qt::AltModifier;
+    QMouseEvent copy(e->type(), e->position(), e->scenePosition(), e->globalPosition(), e->button(),
+                     e->buttons(), mods, e->pointingDevice());
+    switch (e->type()) {
+        case QEvent::MouseButtonPress: QsciScintilla::mousePressEvent(&copy); break;
+        case QEvent::MouseMove: QsciScintilla::mouseMoveEvent(&copy); break;
+        default: QsciScintilla::mouseReleaseEvent(&copy); break;
+    }
+    e->setAccepted(copy.isAccepted());
+}
+
+void SynEdit::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) {
+        pressed_ = true;
+        pressPoint_ = e->position().toPoint();
+        pressInSelection_ = PointInSelection(pressPoint_);
+    }
+    Batch batch(*this);
+    ForwardMouse(e);
+}
+
+void SynEdit::mouseMoveEvent(QMouseEvent* e) {
+    Batch batch(*this);
+    ForwardMouse(e);
+}
+
+void SynEdit::mouseReleaseEvent(QMouseEvent* e) {
+    {
+        Batch batch(*this);
+        ForwardMouse(e);
+    }
+    if (e->button() != Qt::LeftButton || !pressed_) return;
+    pressed_ = false;
+    QPoint d = e->position().toPoint() - pressPoint_;
+    if (std::abs(d.x()) <= 4 && std::abs(d.y()) <= 4 && !pressInSelection_ &&
+        e->modifiers() == Qt::NoModifier)
+        ActivateUriAt(e->position().toPoint());
+}
+
+// ---- drag and drop, paste ------------------------------------------------------------------
+
+namespace {
+
+QStringList LocalFiles(const QMimeData* mime) {
+    QStringList paths;
+    if (!mime || !mime->hasUrls()) return paths;
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    return paths;
+}
+
+}  // namespace
+
+void SynEdit::dragEnterEvent(QDragEnterEvent* e) {
+    if (!LocalFiles(e->mimeData()).isEmpty()) {
+        e->acceptProposedAction();
+        return;
+    }
+    QsciScintilla::dragEnterEvent(e);
+}
+
+void SynEdit::dragMoveEvent(QDragMoveEvent* e) {
+    if (!LocalFiles(e->mimeData()).isEmpty()) {
+        e->acceptProposedAction();
+        return;
+    }
+    QsciScintilla::dragMoveEvent(e);
+}
+
+void SynEdit::dropEvent(QDropEvent* e) {
+    QStringList files = LocalFiles(e->mimeData());
+    if (!files.isEmpty()) {
+        e->acceptProposedAction();
+        emit FilesDropped(files);
+        return;
+    }
+    Batch batch(*this);
+    QsciScintilla::dropEvent(e);
+}
+
+QByteArray SynEdit::fromMimeData(const QMimeData* source, bool& rectangular) const {
+    QByteArray raw = QsciScintilla::fromMimeData(source, rectangular);
+    std::string kept = cp932::decode(cp932::encodeExternal(raw.toStdString()));
+    RegisterEscapes(kept);
+    return QByteArray::fromStdString(kept);
+}

@@ -1,0 +1,184 @@
+// The memo editor: QScintilla underneath, a Shift_JIS byte model on top.
+//
+// Scintilla holds UTF-8 with CR LF line ends; everything this class offers speaks
+// Shift_JIS bytes and byte offsets into the text with CR LF counting two. The CP932
+// codec is a bijection, so Text() returns exactly the bytes that SetText() was given
+// (line ends normalised to CR LF), whatever they were.
+#pragma once
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QColor>
+#include <QFont>
+#include <QKeySequence>
+#include <QList>
+#include <QPoint>
+#include <QStringList>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class SynEdit : public QsciScintilla {
+    Q_OBJECT
+
+public:
+    enum class ScrollBars { None, Vertical, Both };
+
+    // Style numbers of the container lexer that marks URIs.
+    static constexpr int kStyleText = 0;
+    static constexpr int kStyleUri = 1;
+    static constexpr int kStyleVisitedUri = 2;
+
+    explicit SynEdit(QWidget* parent = nullptr);
+
+    // --- the byte model ---------------------------------------------------------------
+    std::string Text() const;
+    // Replaces the whole text. Not an edit: no change event, undo emptied, not modified,
+    // caret at the start.
+    void SetText(std::string_view sjis);
+    long long TextLength() const;  // in Shift_JIS bytes
+    int LineCount() const;
+
+    long long SelStart() const;
+    long long SelLength() const;
+    std::string SelText() const;
+    bool SelAvail() const;
+    // Caret at the offset, nothing selected.
+    void SetSelStart(long long offset);
+    // Keeps the selection's start, moves its end.
+    void SetSelLength(long long length);
+    // Replaces the selection (or inserts at the caret) as one undoable step; the caret
+    // ends after the new text with nothing selected.
+    void SetSelTextExternal(std::string_view sjis);
+    // Replaces byte ranges of the current text, front to back, each one undoable step,
+    // with a single change event at the end. Offsets are in the text before any of the
+    // replacements; ranges must be sorted and must not overlap.
+    struct Range {
+        long long start;
+        long long length;
+    };
+    void ReplaceRanges(const std::vector<Range>& ranges, std::string_view replacement);
+
+    // One undoable step each, with one change event.
+    void CutToClipboard();
+    void CopyToClipboard();
+    void PasteFromClipboard();
+    void ClearSelection();
+    void SelectAllText();
+
+    int CaretX() const;  // 1-based byte column, beyond the line end too
+    int CaretY() const;  // 1-based line
+    bool InsertMode() const;
+    bool Modified() const;
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void Undo();
+    void Redo();
+    void ClearUndo();
+    // Bumped on every modification; lets idle-time readers cache what they computed.
+    uint64_t ChangeCounter() const { return changeCounter_; }
+    // Scintilla position of a Shift_JIS offset and back.
+    long PositionOfOffset(long long offset) const;
+    long long OffsetOfPosition(long position) const;
+
+    // --- settings that need more than one Scintilla call ---------------------------------
+    void SetColumnSelect(bool on);
+    bool ColumnSelect() const { return columnSelect_; }
+    void SetScrollBars(ScrollBars bars);
+    ScrollBars GetScrollBars() const { return scrollBars_; }
+    void SetWordWrap(bool on);
+    bool WordWrap() const { return wordWrap_; }
+    void SetGutter(bool visible, int width, bool lineNumbers);
+    void SetGutterDigitCount(int digits);
+    bool GutterShowsLineNumbers() const { return gutterVisible_ && gutterLineNumbers_; }
+    int GutterDigitCount() const { return gutterDigits_; }
+    void SetRightEdgeColumn(int column);  // 0: none
+    void SetExtraLineSpacing(int pixels);
+    void SetUndoLimit(int steps) { undoLimit_ = steps; }
+    int UndoLimit() const { return undoLimit_; }
+
+    // Look of a style: the text (kStyleText) and the two URI styles. An invalid back
+    // colour means "none": the text background shows through.
+    struct Look {
+        QFont font;
+        QColor fore;
+        QColor back;
+        bool bold = false, italic = false, underline = false;
+    };
+    void SetTextLook(const Look& look);  // also the base of every other style
+    void SetUriLook(int style, const Look& look);
+    void SetGutterLook(const Look& look);
+    void SetSelectionColors(const QColor& fore, const QColor& back);
+    void SetCaretLineColor(const QColor& color);  // invalid: no caret line
+    void SetRightEdgeColor(const QColor& color);
+
+    // Keys that belong to the window's commands: they never reach Scintilla, whether
+    // the command is enabled or not.
+    void SetReservedKeys(const QList<QKeySequence>& keys);
+
+    // URIs opened by a click in this run (drawn with the visited style).
+    const std::set<std::string>& VisitedUris() const { return visited_; }
+    // Opens the URI under a point the way a plain click does; false when none is there.
+    bool ActivateUriAt(const QPoint& point);
+
+signals:
+    void Changed();                          // after every edit that enters the undo history
+    void FilesDropped(const QStringList& paths);
+    void UriActivated(const QString& target);  // the shell should open this
+    void InsertKeyDown();
+    void Scrolled();
+
+protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
+
+private:
+    class Batch;  // groups the change events of one operation into one
+    friend class Batch;
+
+    const char* Buffer() const;
+    long DocLength() const;
+    std::string RangeUtf8(long start, long end) const;
+    void InsertUtf8Replacing(long start, long end, const std::string& utf8);
+    void RegisterEscapes(std::string_view utf8) const;
+    bool IsReserved(const QKeyEvent* e) const;
+    void OnModified(int position, int type, const char* text, int length, int added, int line,
+                    int foldNow, int foldPrev, int token, int annotationLines);
+    void OnStyleNeeded(int position);
+    void StyleLine(int line);
+    void ApplyScrollBars();
+    void UpdateGutterWidth();
+    void ForwardMouse(QMouseEvent* e);
+    std::string_view RangeView(long start, long end) const;
+    bool PointInSelection(const QPoint& p) const;
+
+    bool settingText_ = false;
+    bool composing_ = false;
+    int batchDepth_ = 0;
+    bool pendingChange_ = false;
+    uint64_t changeCounter_ = 0;
+    bool columnSelect_ = false;
+    bool wordWrap_ = false;
+    ScrollBars scrollBars_ = ScrollBars::Vertical;
+    bool gutterVisible_ = true;
+    int gutterWidth_ = 25;
+    bool gutterLineNumbers_ = false;
+    int gutterDigits_ = 5;
+    int undoLimit_ = 1024;
+    QList<QKeySequence> reserved_;
+    QPoint pressPoint_;
+    bool pressInSelection_ = false;
+    bool pressed_ = false;
+    std::set<std::string> visited_;
+    mutable std::set<uint32_t> representations_;
+};
