@@ -1,0 +1,92 @@
+#include "editing/logic/SelectionCount.h"
+
+#include <gtest/gtest.h>
+
+#include "SjisTestSupport.h"
+#include "editing/logic/CharClass.h"
+
+namespace {
+
+using editing::CountSelection;
+using sjistest::Code;
+using sjistest::Hex;
+
+std::string WithoutCrLf(std::string s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
+            ++i;
+            continue;
+        }
+        out.push_back(s[i]);
+    }
+    return out;
+}
+
+TEST(SelectionCountTest, CountsInBothModes) {
+    const struct {
+        const char* what;
+        std::string selection;
+        long long bytes;       // CountMultiByte on
+        long long characters;  // CountMultiByte off
+    } cases[] = {
+        {"two letters, CR LF, two letters", "ab\r\ncd", 4, 4},
+        {"half-width ka and voiced mark", "\xB6\xDE", 2, 1},
+        {"letter, tab, letter", "a\tb", 3, 2},
+        {"one two-byte character", Code(0x82A0), 2, 1},
+        {"lone CR and lone LF stay", "a\rb\n", 4, 3},
+        {"pairs are taken left to right without rescanning", "\r\r\n\n", 2, 1},
+        {"a kana and a mark that cannot join", "\xB1\xDE", 2, 2},
+        {"a lead byte swallows CR, and the LF after it is still half of a pair",
+         "\x82\r\n", 1, 0},
+        {"lead byte before NUL", std::string("\x82\0", 2), 2, 1},
+        {"lone lead byte at the end", "a\x82", 2, 1},
+        {"kanji, kana, space", Code(0x8ABF) + "\xB1 ", 4, 3},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CountSelection(c.selection, true), c.bytes) << c.what;
+        EXPECT_EQ(CountSelection(c.selection, false), c.characters) << c.what;
+    }
+}
+
+TEST(SelectionCountTest, HalfTheWidenedLengthWithoutCrLfOnRandomText) {
+    sjistest::RandomSjis random(5);
+    for (int round = 0; round < 5000; ++round) {
+        const std::string text = random.Text(24);
+        const auto widened = WithoutCrLf(editing::ToFullWidth(text));
+        ASSERT_EQ(CountSelection(text, false), static_cast<long long>(widened.size() / 2))
+            << Hex(text);
+        ASSERT_EQ(CountSelection(text, true), static_cast<long long>(WithoutCrLf(text).size()))
+            << Hex(text);
+    }
+}
+
+TEST(SelectionCountTest, FeedingInPiecesSplitAnywhereGivesTheSameCount) {
+    sjistest::RandomSjis random(9);
+    for (int round = 0; round < 1000; ++round) {
+        const std::string text = random.Text(16);
+        for (std::size_t cut1 = 0; cut1 <= text.size(); ++cut1) {
+            const std::size_t cut2 = cut1 + random.Below(text.size() - cut1 + 1);
+            editing::SelectionCounter counter;
+            std::string_view all(text);
+            counter.Feed(all.substr(0, cut1));
+            counter.Feed(all.substr(cut1, cut2 - cut1));
+            counter.Feed(all.substr(cut2));
+            for (bool multiByte : {true, false})
+                ASSERT_EQ(counter.Count(multiByte), CountSelection(text, multiByte))
+                    << Hex(text) << " cut at " << cut1 << ", " << cut2;
+        }
+    }
+}
+
+TEST(SelectionCountTest, PanelText) {
+    EXPECT_EQ(editing::SelectionPanelText(0, "", true), "");
+    EXPECT_EQ(editing::SelectionPanelText(-3, "abc", false), "");
+    EXPECT_EQ(editing::SelectionPanelText(6, "ab\r\ncd", true), "選択文字数 ： 4");
+    EXPECT_EQ(editing::SelectionPanelText(2, "\xB6\xDE", false), "選択文字数 : 1");
+    // A rectangle beyond the end of a line: something is selected, but no text.
+    EXPECT_EQ(editing::SelectionPanelText(4, "", true), "選択文字数 ： 0");
+    EXPECT_EQ(editing::SelectionCountText(1234567, false), "選択文字数 : 1234567");
+}
+
+}  // namespace
