@@ -1,0 +1,53 @@
+// Form URL encoding, byte by byte.
+#include "codeconv/logic/ByteSink.h"
+#include "codeconv/logic/DigitTables.h"
+#include "codeconv/logic/PzConv.h"
+
+using namespace pzconv;
+
+std::string TPzConv::WebEncode(std::string_view text) {
+    const auto* s = bytesOf(text);
+    const std::size_t n = text.size();
+    ByteSink sink(n + n / 2 + kSlack);
+    std::uint8_t* w = sink.begin();
+    std::size_t i = 0;
+    while (i < n) {
+        const std::size_t stop = std::min(n, i + kBlock);
+        w = sink.room(w, 3 * (stop - i) + kSlack);
+        for (; i < stop; ++i) {
+            const std::uint8_t c = s[i];
+            if (c >= 0x80) {
+                w[0] = '%';
+                w[1] = static_cast<std::uint8_t>(kHexDigits[c >> 4]);
+                w[2] = static_cast<std::uint8_t>(kHexDigits[c & 15]);
+                w += 3;
+            } else {
+                *w++ = c == ' ' ? '+' : c;
+            }
+        }
+    }
+    return sink.finish(w);
+}
+
+// A "%" with no byte after it carries no digits to decode and stays a "%": reading it
+// as the byte 0 would put a NUL into text that never held one.
+std::string TPzConv::WebDecode(std::string_view text) {
+    const auto* s = bytesOf(text);
+    const std::size_t n = text.size();
+    ByteSink sink(n);
+    std::uint8_t* w = sink.begin();
+    std::size_t i = 0;
+    while (i < n) {
+        const std::uint8_t c = s[i];
+        if (c == '%' && i + 1 < n) {
+            const std::uint8_t high = kHexValue[s[i + 1]];
+            const std::uint8_t low = i + 2 < n ? kHexValue[s[i + 2]] : 0;
+            *w++ = static_cast<std::uint8_t>(high * 16 + low);
+            i += 3;
+        } else {
+            *w++ = c == '+' ? ' ' : c;
+            ++i;
+        }
+    }
+    return sink.finish(w);
+}
