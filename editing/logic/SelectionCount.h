@@ -17,11 +17,16 @@ namespace editing {
 
 class SelectionCounter {
 public:
+    explicit SelectionCounter(bool countMultiByte) : countMultiByte_(countMultiByte) {}
+
     // Bytes of the selection, in order; pieces may split characters anywhere.
     void Feed(std::string_view piece);
-    long long Count(bool countMultiByte) const;
+    long long Count() const;
 
 private:
+    void FeedWidths(std::string_view piece);
+
+    bool countMultiByte_;
     long long bytes_ = 0;
     long long crlfPairs_ = 0;
     long long fullWidthBytes_ = 0;  // without a lead byte still waiting for its partner

@@ -51,8 +51,8 @@ TEST(SelectionCountTest, CountsInBothModes) {
 
 TEST(SelectionCountTest, HalfTheWidenedLengthWithoutCrLfOnRandomText) {
     sjistest::RandomSjis random(5);
-    for (int round = 0; round < 5000; ++round) {
-        const std::string text = random.Text(24);
+    for (int round = 0; round < 10000; ++round) {
+        const std::string text = round % 2 == 0 ? random.Text(24) : random.MostlyAscii(40);
         const auto widened = WithoutCrLf(editing::ToFullWidth(text));
         ASSERT_EQ(CountSelection(text, false), static_cast<long long>(widened.size() / 2))
             << Hex(text);
@@ -64,17 +64,18 @@ TEST(SelectionCountTest, HalfTheWidenedLengthWithoutCrLfOnRandomText) {
 TEST(SelectionCountTest, FeedingInPiecesSplitAnywhereGivesTheSameCount) {
     sjistest::RandomSjis random(9);
     for (int round = 0; round < 1000; ++round) {
-        const std::string text = random.Text(16);
+        const std::string text = round % 2 == 0 ? random.Text(16) : random.MostlyAscii(30);
         for (std::size_t cut1 = 0; cut1 <= text.size(); ++cut1) {
             const std::size_t cut2 = cut1 + random.Below(text.size() - cut1 + 1);
-            editing::SelectionCounter counter;
-            std::string_view all(text);
-            counter.Feed(all.substr(0, cut1));
-            counter.Feed(all.substr(cut1, cut2 - cut1));
-            counter.Feed(all.substr(cut2));
-            for (bool multiByte : {true, false})
-                ASSERT_EQ(counter.Count(multiByte), CountSelection(text, multiByte))
+            for (bool multiByte : {true, false}) {
+                editing::SelectionCounter counter(multiByte);
+                std::string_view all(text);
+                counter.Feed(all.substr(0, cut1));
+                counter.Feed(all.substr(cut1, cut2 - cut1));
+                counter.Feed(all.substr(cut2));
+                ASSERT_EQ(counter.Count(), CountSelection(text, multiByte))
                     << Hex(text) << " cut at " << cut1 << ", " << cut2;
+            }
         }
     }
 }

@@ -61,6 +61,14 @@ public:
         for (char& c : s) c = static_cast<char>(kAlphabet[Below(sizeof kAlphabet)]);
         return s;
     }
+    // Long runs of plain ASCII with the odd byte of the alphabet above in between.
+    std::string MostlyAscii(std::size_t maxLength) {
+        std::string s(Below(maxLength + 1), '\0');
+        for (char& c : s)
+            c = Below(8) == 0 ? static_cast<char>(kAlphabet[Below(sizeof kAlphabet)])
+                              : static_cast<char>(0x20 + Below(0x5F));
+        return s;
+    }
     std::size_t Below(std::size_t bound) {
         return std::uniform_int_distribution<std::size_t>(0, bound - 1)(rng_);
     }
