@@ -77,7 +77,9 @@ void TForm1::SetGutterDigitsFromLines() {
 void TForm1::RequestEnd() {
     if (endRequested_) return;
     endRequested_ = true;
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    // Stops the running message loop once the current handler returns; during
+    // construction no loop runs yet and the caller looks at EndRequested().
+    QCoreApplication::exit(0);
 }
 
 void TForm1::menu_CloseClick() { close(); }

@@ -1,0 +1,86 @@
+// A memo that cannot be written never costs the user the text in the editor.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include "app/tests/windows/FormTestSupport.h"
+#include "app/windows/Form1Text.h"
+
+using namespace formtest;
+
+namespace {
+
+// The folder seen read-only from now on, while files already open stay writable: the
+// state of a memo folder whose medium turned read-only under a running program.
+class ReadOnlyView {
+public:
+    explicit ReadOnlyView(const std::string& folder) : folder_(folder) {
+        ok_ = ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        if (ok_) bound_ = true;
+        ok_ = ok_ && ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                             nullptr) == 0;
+    }
+    ~ReadOnlyView() { Lift(); }
+    bool ok() const { return ok_; }
+    void Lift() {
+        if (bound_) ::umount2(folder_.c_str(), MNT_DETACH);
+        bound_ = false;
+    }
+
+private:
+    std::string folder_;
+    bool ok_ = false;
+    bool bound_ = false;
+};
+
+TEST(Form1Faults, CloseOnAFullDiskKeepsTheTextAndRetries) {
+    std::string why;
+    auto disk = filetest::SmallDisk::Mount(256 * 1024, &why);
+    if (!disk) GTEST_SKIP() << why;
+    ::setenv("XDG_CONFIG_HOME", (*disk / "config").c_str(), 1);
+    FakeDialogs dialogs;
+    auto form = std::make_unique<TForm1>(disk->path() + "/");
+    const std::string memo = *disk / "output.txt";
+    Type(*form, QStringLiteral("消えてはならないメモ"));
+    disk->Fill();
+
+    EXPECT_FALSE(CloseForm(*form));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, Form1Text::kCannotWrite + QString::fromStdString(memo));
+    EXPECT_EQ(filetest::Slurp(memo), "");  // the old file, whole
+    EXPECT_EQ(form->SynEdit1->Text(), Sjis("消えてはならないメモ"));
+    EXPECT_FALSE(form->EndRequested());
+
+    std::filesystem::remove(*disk / ".filler");
+    EXPECT_TRUE(CloseForm(*form));
+    EXPECT_EQ(filetest::Slurp(memo), Sjis("消えてはならないメモ\r\n"));
+}
+
+TEST(Form1Faults, ReadOnlyFolderKeepsTheProgramOnTheCurrentMemo) {
+    ProgramFolder folder;
+    std::filesystem::create_directory(folder / "sub");
+    const std::string memo = folder / "sub/memo.txt";
+    FakeDialogs dialogs;
+    auto form = Start(folder);
+    dialogs.ChooseFile(memo, 1);
+    form->ChangeMemo->trigger();
+    ASSERT_EQ(form->MemoFilePath, memo);
+    Type(*form, "precious");
+
+    ReadOnlyView readOnly(folder / "sub");
+    if (!readOnly.ok()) GTEST_SKIP() << "cannot make a read-only view here";
+    dialogs.ChooseFile(folder / "other.txt", 1);
+    form->ChangeMemo->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, Form1Text::kCannotWrite + QString::fromStdString(memo));
+    EXPECT_EQ(form->MemoFilePath, memo);
+    EXPECT_EQ(form->SynEdit1->Text(), "precious");
+    EXPECT_FALSE(std::filesystem::exists(folder / "other.txt"));
+
+    EXPECT_FALSE(CloseForm(*form));  // still read-only: asked again, still open
+    EXPECT_EQ(dialogs.messages.size(), 2u);
+    readOnly.Lift();
+    EXPECT_TRUE(CloseForm(*form));
+    EXPECT_EQ(filetest::Slurp(memo), "precious\r\n");
+}
+
+}  // namespace

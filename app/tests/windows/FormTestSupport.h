@@ -1,0 +1,99 @@
+// Running the main window in a temporary program folder, with the boxes answered.
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/windows/Unit1.h"
+#include "platform/logic/Cp932.h"
+#include "platform/tests/logic/FileTestSupport.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/SynEdit.h"
+
+namespace formtest {
+
+struct ShownMessage {
+    QString text;
+    QString caption;
+};
+
+// Answers every box with the next queued answer (OK when none is queued) and records
+// what was shown.
+class FakeDialogs : public Dialogs {
+public:
+    FakeDialogs() { Dialogs::SetCurrent(this); }
+    ~FakeDialogs() override { Dialogs::SetCurrent(nullptr); }
+
+    Answer Message(QWidget*, const QString& text, const QString& caption, Buttons) override {
+        messages.push_back({text, caption});
+        if (answers.empty()) return Answer::Ok;
+        Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    OpenResult OpenFile(QWidget*, const OpenRequest& request) override {
+        openRequests.push_back(request);
+        if (openResults.empty()) return {};
+        OpenResult r = openResults.front();
+        openResults.pop_front();
+        return r;
+    }
+    void ChooseFile(const std::string& path, int filterIndex = 0) {
+        openResults.push_back({true, QString::fromLocal8Bit(path.c_str()), filterIndex});
+    }
+
+    std::vector<ShownMessage> messages;
+    std::deque<Answer> answers;
+    std::vector<OpenRequest> openRequests;
+    std::deque<OpenResult> openResults;
+};
+
+// The Shift_JIS bytes of UTF-8 text (test data is written in UTF-8 for reading).
+inline std::string Sjis(const char* utf8) { return cp932::encode(utf8); }
+
+// A program folder of its own per test, and the user's key folder inside it.
+class ProgramFolder {
+public:
+    ProgramFolder() {
+        ::setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+    }
+    std::string Dir() const { return folder_.path() + "/"; }
+    std::string operator/(const std::string& name) const { return folder_ / name; }
+    std::string Memo() const { return folder_ / "output.txt"; }
+    std::string Ini() const { return folder_ / "Quillora.ini"; }
+
+private:
+    filetest::TempFolder folder_;
+};
+
+inline std::unique_ptr<TForm1> Start(const ProgramFolder& folder) {
+    return std::make_unique<TForm1>(folder.Dir());
+}
+
+// Closes the window the way the close box does; true when it closed.
+inline bool CloseForm(TForm1& form) { return form.close(); }
+
+// Types text key by key; characters without a key of their own arrive the way an
+// input method's direct key events do: no key code, just the text.
+inline void Type(TForm1& form, const QString& text) {
+    for (int i = 0; i < text.size(); ++i) {
+        QString ch = text.mid(i, text.at(i).isHighSurrogate() ? 2 : 1);
+        i += ch.size() - 1;
+        if (ch.at(0).unicode() < 0x80 && ch.at(0).isPrint()) {
+            QTest::keyClick(form.SynEdit1, ch.at(0).toLatin1());
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, ch);
+        QApplication::sendEvent(form.SynEdit1, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, ch);
+        QApplication::sendEvent(form.SynEdit1, &release);
+    }
+}
+
+inline void PressEnter(TForm1& form) { QTest::keyClick(form.SynEdit1, Qt::Key_Return); }
+
+}  // namespace formtest
