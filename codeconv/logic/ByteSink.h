@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace pzconv {
 
@@ -35,8 +36,13 @@ private:
 };
 
 // Input is handled in blocks of this many bytes; a loop asks its sink for room for the
-// worst-case output of one block (plus kSlack) before starting it.
+// worst-case output of one block (plus kSlack) before starting it. Fuzzing builds use tiny
+// blocks so that short inputs already cross block ends and make the buffer grow.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+inline constexpr std::size_t kBlock = 32;
+#else
 inline constexpr std::size_t kBlock = 16 * 1024;
+#endif
 // Covers a step that runs a few bytes past the block's end and the 8-byte ASCII copies.
 inline constexpr std::size_t kSlack = 64;
 
