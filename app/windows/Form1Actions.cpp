@@ -5,6 +5,7 @@
 #include <QStatusBar>
 
 #include "app/windows/Unit1.h"
+#include "platform/windows/ShellOpen.h"
 #include "platform/windows/SynEdit.h"
 
 namespace {
@@ -215,6 +216,8 @@ void TForm1::ConnectHandlers() {
         SynEdit1->SetSelStart(start + length);
     });
     connect(SynEdit1, &SynEdit::InsertKeyDown, this, &TForm1::ApplySettings);
+    connect(SynEdit1, &SynEdit::UriActivated, this,
+            [](const QString& target) { ShellOpener::Current().Open(target); });
 }
 
 void TForm1::UnDoExecute() {

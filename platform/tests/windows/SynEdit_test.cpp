@@ -1,0 +1,199 @@
+// The editor's byte model, its change event, its keys, its input filters and URIs.
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "platform/logic/Cp932.h"
+#include "platform/windows/SynEdit.h"
+
+namespace {
+
+std::string Sjis(const char* utf8) { return cp932::encode(utf8); }
+
+void SendText(SynEdit& e, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+    QApplication::sendEvent(&e, &press);
+}
+
+TEST(SynEditBytes, TextComesBackByteForByte) {
+    SynEdit e;
+    const std::string odd = std::string("a\0b\x80\xA0\xFD\xFF\r\n", 9) + "\x87\x90\xED\x40\xFA\x4A" +
+                            "\r\n\x82\r\n\x81\x7F\xB6\xDE";
+    e.SetText(odd);
+    EXPECT_EQ(e.Text(), odd);
+    EXPECT_EQ(e.TextLength(), static_cast<long long>(odd.size()));
+    EXPECT_EQ(e.LineCount(), 4);
+}
+
+TEST(SynEditBytes, LoneLineEndsBecomeCrLf) {
+    SynEdit e;
+    e.SetText("a\nb\rc\n\rd");
+    EXPECT_EQ(e.Text(), "a\r\nb\r\nc\r\n\r\nd");
+}
+
+TEST(SynEditBytes, OffsetsCountShiftJisBytes) {
+    SynEdit e;
+    e.SetText(Sjis("ab\r\n日本x語"));  // line 2: 日(2) 本(2) x(1) 語(2)
+    e.SetSelStart(8);                 // after 日本 on line 2
+    EXPECT_EQ(e.SelStart(), 8);
+    EXPECT_EQ(e.CaretY(), 2);
+    EXPECT_EQ(e.CaretX(), 5);
+    e.SetSelLength(3);  // x語
+    EXPECT_EQ(e.SelLength(), 3);
+    EXPECT_EQ(e.SelText(), Sjis("x語"));
+    EXPECT_TRUE(e.SelAvail());
+    e.SetSelStart(12);
+    EXPECT_EQ(e.SelStart(), 11);  // clamped to the end
+}
+
+TEST(SynEditBytes, OffsetInsideATwoByteCharacterStaysBeforeIt) {
+    SynEdit e;
+    e.SetText(Sjis("日本"));
+    e.SetSelStart(3);
+    EXPECT_EQ(e.SelStart(), 2);
+}
+
+TEST(SynEditBytes, CaretBeyondTheLineEndCounts) {
+    SynEdit e;
+    e.SetText("ab\r\nlonger line");
+    e.SetSelStart(2);
+    QTest::keyClick(&e, Qt::Key_Right);  // virtual space
+    QTest::keyClick(&e, Qt::Key_Right);
+    EXPECT_EQ(e.CaretY(), 1);
+    EXPECT_EQ(e.CaretX(), 5);
+}
+
+TEST(SynEditBytes, SetSelTextExternalIsOneUndoStep) {
+    SynEdit e;
+    e.SetText("hello world");
+    e.SetSelStart(6);
+    e.SetSelLength(5);
+    e.SetSelTextExternal(Sjis("世界\r\n!"));
+    EXPECT_EQ(e.Text(), Sjis("hello 世界\r\n!"));
+    EXPECT_EQ(e.SelStart(), 13);
+    EXPECT_FALSE(e.SelAvail());
+    e.Undo();
+    EXPECT_EQ(e.Text(), "hello world");
+    EXPECT_FALSE(e.CanUndo());
+    EXPECT_TRUE(e.CanRedo());
+}
+
+TEST(SynEditBytes, ReplaceRangesAppliesEachAsItsOwnStep) {
+    SynEdit e;
+    e.SetText(Sjis("aあaあa"));
+    QSignalSpy changed(&e, &SynEdit::Changed);
+    e.ReplaceRanges({{0, 1}, {3, 1}, {6, 1}}, Sjis("ＡＡ"));
+    EXPECT_EQ(e.Text(), Sjis("ＡＡあＡＡあＡＡ"));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(e.SelStart(), 16);  // after the last replacement
+    e.Undo();
+    EXPECT_EQ(e.Text(), Sjis("ＡＡあＡＡあa"));
+}
+
+TEST(SynEditChange, FiresForEditsButNotForSetText) {
+    SynEdit e;
+    QSignalSpy changed(&e, &SynEdit::Changed);
+    e.SetText("abc");
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_FALSE(e.Modified());
+    QTest::keyClick(&e, Qt::Key_X);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(e.Modified());
+    e.Undo();
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_FALSE(e.Modified());
+    e.SetSelStart(0);
+    e.SetSelLength(3);
+    SendText(e, "z");  // replacing a selection is one event
+    EXPECT_EQ(changed.count(), 3);
+}
+
+TEST(SynEditChange, CompositionIsNoEditUntilCommitted) {
+    SynEdit e;
+    e.SetText("");
+    QSignalSpy changed(&e, &SynEdit::Changed);
+    QInputMethodEvent preedit(QStringLiteral("にほん"), {});
+    QApplication::sendEvent(&e, &preedit);
+    EXPECT_EQ(changed.count(), 0);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("日本"));
+    QApplication::sendEvent(&e, &commit);
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(e.Text(), Sjis("日本"));
+}
+
+TEST(SynEditInput, TextWithoutShiftJisFormBecomesQuestionMarks) {
+    SynEdit e;
+    e.SetText("");
+    SendText(e, QString::fromUtf8("\xC3\xA9"));  // e-acute
+    SendText(e, QString::fromUtf8("\xC2\xA5"));  // yen sign: the backslash byte
+    SendText(e, QStringLiteral("〜"));             // wave dash: the code Windows gives it
+    EXPECT_EQ(e.Text(), "?\\\x81\x60");
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("\xF0\x9F\x98\x80"));
+    QApplication::sendEvent(&e, &commit);
+    EXPECT_EQ(e.Text(), "?\\\x81\x60?");
+}
+
+TEST(SynEditInput, PastedTextIsFilteredAndEscapesSurviveACopy) {
+    SynEdit e;
+    e.SetText(std::string("x\x80y", 3));
+    e.SelectAllText();
+    e.CopyToClipboard();
+    QApplication::clipboard()->setText(QApplication::clipboard()->text() +
+                                       QString::fromUtf8("\xC3\xA9"));
+    e.SetSelStart(3);
+    e.PasteFromClipboard();
+    EXPECT_EQ(e.Text(), std::string("x\x80yx\x80y?", 7));
+}
+
+TEST(SynEditKeys, ReservedKeysNeverReachTheEditor) {
+    SynEdit e;
+    e.SetText("line one\r\nline two");
+    e.SetReservedKeys({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::Key_D)});
+    e.SetSelStart(3);
+    QTest::keyClick(&e, Qt::Key_Y, Qt::ControlModifier);  // Scintilla's delete-line key
+    QTest::keyClick(&e, Qt::Key_D, Qt::ControlModifier);  // Scintilla's duplicate-line key
+    EXPECT_EQ(e.Text(), "line one\r\nline two");
+    QTest::keyClick(&e, Qt::Key_L, Qt::ControlModifier);  // not reserved: deletes the line
+    EXPECT_EQ(e.Text(), "line two");
+}
+
+TEST(SynEditKeys, InsertKeyIsReportedAndTogglesTheMode) {
+    SynEdit e;
+    QSignalSpy insert(&e, &SynEdit::InsertKeyDown);
+    EXPECT_TRUE(e.InsertMode());
+    QTest::keyClick(&e, Qt::Key_Insert);
+    EXPECT_EQ(insert.count(), 1);
+    EXPECT_FALSE(e.InsertMode());
+}
+
+TEST(SynEditUri, ClickOpensTheUriUnderIt) {
+    SynEdit e;
+    e.resize(600, 200);
+    e.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+    e.SetText("see www.example.com and mail a@example.jp");
+    QSignalSpy opened(&e, &SynEdit::UriActivated);
+    auto pointOf = [&](long long offset) {
+        long pos = e.PositionOfOffset(offset);
+        int x = static_cast<int>(e.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, pos));
+        int y = static_cast<int>(e.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos));
+        return QPoint(x + 3, y + 5);
+    };
+    QTest::mouseClick(e.viewport(), Qt::LeftButton, Qt::NoModifier, pointOf(8));
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.at(0).at(0).toString(), "http://www.example.com");
+    QTest::mouseClick(e.viewport(), Qt::LeftButton, Qt::NoModifier, pointOf(32));
+    ASSERT_EQ(opened.count(), 2);
+    EXPECT_EQ(opened.at(1).at(0).toString(), "mailto:a@example.jp");
+    EXPECT_EQ(e.VisitedUris().count("www.example.com"), 1u);
+    QTest::mouseClick(e.viewport(), Qt::LeftButton, Qt::NoModifier, pointOf(1));  // plain text
+    EXPECT_EQ(opened.count(), 2);
+}
+
+}  // namespace
