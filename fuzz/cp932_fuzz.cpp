@@ -1,6 +1,7 @@
 // Any byte string must survive decode then encode unchanged, and decode must give
-// well-formed UTF-8. The same bytes read as UTF-8 must encode without a read past the
+// well-formed UTF-8 with the same CR, LF and NUL bytes (they never join a pair). The same bytes read as UTF-8 must encode without a read past the
 // end, never growing, with encodedLength agreeing with encode.
+#include <algorithm>
 #include <string>
 
 #include "fuzz/FuzzCheck.h"
@@ -37,6 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(cp932::encode(shown) == input);
     FUZZ_CHECK(cp932::encodedLength(shown) == size);
     FUZZ_CHECK(cp932::encodeExternal(shown) == input);
+    for (const char keep : {'\r', '\n', '\0'})
+        FUZZ_CHECK(std::count(shown.begin(), shown.end(), keep) ==
+                   std::count(input.begin(), input.end(), keep));
 
     const std::string strict = cp932::encode(input);
     FUZZ_CHECK(strict.size() <= size);
