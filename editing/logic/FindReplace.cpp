@@ -39,18 +39,47 @@ private:
     std::size_t known_;
 };
 
-std::optional<std::size_t> FindFrom(std::string_view text, std::size_t from,
-                                    std::string_view find, ForwardBoundaries& bounds) {
-    const std::size_t n = text.size(), m = find.size();
-    if (m == 0) return std::nullopt;
-    for (std::size_t pos = from; pos <= n && n - pos >= m;) {
-        const void* hit = memmem(text.data() + pos, n - pos, find.data(), m);
-        if (hit == nullptr) return std::nullopt;
-        const std::size_t p = static_cast<const char*>(hit) - text.data();
-        if (bounds.IsStart(p)) return p;
-        pos = p + 1;
+// Occurrences of the find text at any offset, in order. memmem is quickest while most
+// occurrences are matches, but it prepares itself afresh on every call; when the find
+// text keeps turning up at second bytes (a long find text over periodic text) that
+// preparation would be paid per occurrence, so after enough rejected occurrences the
+// finder steps from one first byte to the next and compares there instead.
+class Finder {
+public:
+    Finder(std::string_view text, std::string_view find) : text_(text), find_(find) {}
+
+    std::optional<std::size_t> Next(std::size_t pos) const {
+        const std::size_t n = text_.size(), m = find_.size();
+        if (m == 0 || pos > n || n - pos < m) return std::nullopt;
+        if (rejected_ < kRejectedBeforeStepping) {
+            const void* hit = memmem(text_.data() + pos, n - pos, find_.data(), m);
+            if (hit == nullptr) return std::nullopt;
+            return static_cast<const char*>(hit) - text_.data();
+        }
+        for (const char* p = text_.data() + pos; p <= text_.data() + (n - m); ++p) {
+            p = static_cast<const char*>(std::memchr(p, find_[0], text_.data() + (n - m) - p + 1));
+            if (p == nullptr) return std::nullopt;
+            if (std::memcmp(p, find_.data(), m) == 0) return p - text_.data();
+        }
+        return std::nullopt;
     }
-    return std::nullopt;
+
+    void Rejected() { ++rejected_; }
+
+private:
+    static constexpr int kRejectedBeforeStepping = 64;
+    std::string_view text_, find_;
+    int rejected_ = 0;
+};
+
+std::optional<std::size_t> FindFrom(std::size_t from, Finder& finder,
+                                    ForwardBoundaries& bounds) {
+    for (std::size_t pos = from;;) {
+        const std::optional<std::size_t> p = finder.Next(pos);
+        if (!p || bounds.IsStart(*p)) return p;
+        finder.Rejected();
+        pos = *p + 1;
+    }
 }
 
 // Character starts for offsets that only shrink: the run of lead bytes before an offset
@@ -87,7 +116,8 @@ std::optional<std::size_t> SearchForward(std::string_view text, std::size_t from
                                          std::string_view find) {
     if (from > text.size()) return std::nullopt;
     ForwardBoundaries bounds(text, sjis::LeadRunStart(text, from));
-    return FindFrom(text, from, find, bounds);
+    Finder finder(text, find);
+    return FindFrom(from, finder, bounds);
 }
 
 std::optional<std::size_t> SearchBackward(std::string_view text, std::size_t upTo,
@@ -129,7 +159,8 @@ ReplaceAllPlan PlanReplaceAll(std::string_view text, std::size_t selStart,
 
     const std::size_t from = selStart + selLength;
     ForwardBoundaries bounds(text, sjis::LeadRunStart(text, from));
-    std::optional<std::size_t> match = FindFrom(text, from, find, bounds);
+    Finder finder(text, find);
+    std::optional<std::size_t> match = FindFrom(from, finder, bounds);
     if (!match) {
         if (selLength > 0) {
             plan.replacements.push_back({selStart, selLength, selStart});
@@ -151,7 +182,7 @@ ReplaceAllPlan PlanReplaceAll(std::string_view text, std::size_t selStart,
         if (resume >= n) break;
         const bool paired = openLead && text[resume] != '\0';
         bounds = ForwardBoundaries(text, paired ? resume + 1 : resume);
-        match = FindFrom(text, resume, find, bounds);
+        match = FindFrom(resume, finder, bounds);
     }
     return plan;
 }

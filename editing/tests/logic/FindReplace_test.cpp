@@ -84,6 +84,32 @@ TEST(FindTest, AgreesWithReadingFromTheStartOnRandomText) {
     }
 }
 
+// Long runs where the find text keeps turning up at second bytes, which make the
+// search change how it looks for occurrences part-way through.
+TEST(FindTest, StaysExactAfterManyOccurrencesAtSecondBytes) {
+    std::string katakanaRun;
+    for (int i = 0; i < 150; ++i) katakanaRun += Code(0x8341);  // ア: 83 41
+    const struct {
+        std::string text;
+        std::string find;
+    } cases[] = {
+        {katakanaRun + "A", "A"},
+        {katakanaRun + "A" + katakanaRun + "AA", "A"},
+        {katakanaRun + "A\x83" "A", "A\x83" "A"},
+        {katakanaRun, "A\x83"},
+        {katakanaRun + "x" + katakanaRun, "\x41\x83\x41\x83\x41\x83" "A"},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t from : {std::size_t{0}, std::size_t{1}, std::size_t{150}}) {
+            EXPECT_EQ(SearchForward(c.text, from, c.find), reference::SearchDown(c.text, from, c.find))
+                << Hex(c.find) << " from " << from;
+        }
+        EXPECT_EQ(SearchBackward(c.text, c.text.size(), c.find),
+                  reference::SearchUp(c.text, c.text.size(), c.find))
+            << Hex(c.find);
+    }
+}
+
 TEST(FindTest, NotFoundMessage) {
     EXPECT_EQ(editing::NotFoundMessage("abc"), "abcは見つかりません");
 }

@@ -93,6 +93,18 @@ TEST(ReplaceAllTest, SameAsTheDialogLoopOnRandomText) {
     }
 }
 
+TEST(ReplaceAllTest, SameAsTheDialogLoopWhereMatchesHideAmongSecondBytes) {
+    std::string text;
+    for (int i = 0; i < 400; ++i) text += i % 7 == 0 ? "A" : "\x83\x41";  // A and ア
+    for (const std::string replacement : {"", "AA", "\x83", "\x83\x41"}) {
+        const Outcome expected = Looped(text, 0, 0, "A", replacement);
+        const Outcome got = Planned(text, 0, 0, "A", replacement);
+        EXPECT_EQ(Hex(got.text), Hex(expected.text)) << Hex(replacement);
+        EXPECT_EQ(got.steps, expected.steps) << Hex(replacement);
+        EXPECT_EQ(got.caret, expected.caret) << Hex(replacement);
+    }
+}
+
 TEST(ReplaceAllTest, PlanOffsetsReferToTheOriginalText) {
     const std::string text = "x-ab-ab";
     const editing::ReplaceAllPlan plan = PlanReplaceAll(text, 0, 0, "ab", "LONG");
