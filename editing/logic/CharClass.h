@@ -2,7 +2,9 @@
 //
 // Every function walks its input by character from the start (see ShiftJis.h); bytes a
 // mapping has nothing for stay exactly as they were: invalid pairs, lone lead bytes,
-// NUL, undefined single bytes, the duplicate NEC/IBM codes, kanji, and so on.
+// NUL, undefined single bytes, kanji, and so on. Of the duplicate NEC/IBM codes only
+// the NEC copies of ＇ and ＂ (EEFB, EEFC) change: they narrow to ' and " as the IBM
+// codes the widening produces (FA56, FA57) do.
 #pragma once
 
 #include <string>
