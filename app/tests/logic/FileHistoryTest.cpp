@@ -25,6 +25,9 @@ TEST(FileHistory, FreeEntriesNeverMatchAndFillFromTheTop) {
     FileHistoryList history{"/a", "", "/c", "", ""};
     AddToFileHistory(history, "/n");
     EXPECT_EQ(history, (FileHistoryList{"/n", "/a", "", "/c", ""}));
+    // Even an empty path finds no free entry to match, so it is added like any other.
+    AddToFileHistory(history, "");
+    EXPECT_EQ(history, (FileHistoryList{"", "/n", "/a", "", "/c"}));
 }
 
 TEST(FileHistory, CaptionIsDigitSpaceAndFullPath) {
