@@ -1,4 +1,5 @@
 // The main window's widgets, commands and menus.
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -93,7 +94,7 @@ void TForm1::BuildActions() {
     for (QAction* later : {Find, Replace, ToUpper, ToLower, ToZenkaku, ToHankaku, ToHiragana,
                            ToKatakana, SendMail, AddrList, WebSearch, WebSearchSet, OpenFolder,
                            Setting, Help, Version, Print, PrintPreview, PrinterSetting,
-                           PageSetting, Date, Time})
+                           PageSetting})
         later->setEnabled(false);
 
     QList<QKeySequence> keys;
@@ -205,16 +206,13 @@ void TForm1::ConnectHandlers() {
     connect(Paste, &QAction::triggered, SynEdit1, &SynEdit::PasteFromClipboard);
     connect(Delete, &QAction::triggered, SynEdit1, &SynEdit::ClearSelection);
     connect(SelectAll, &QAction::triggered, SynEdit1, &SynEdit::SelectAllText);
-    connect(Copy, &QAction::triggered, this, [this] {
-        // The caret goes to the end of what was copied and nothing stays selected,
-        // also for a selection made backwards.
-        if (!SynEdit1->SelAvail()) return;
-        long long start = SynEdit1->SelStart();
-        long long length = SynEdit1->SelLength();
-        SynEdit1->CopyToClipboard();
-        SynEdit1->SetSelLength(0);
-        SynEdit1->SetSelStart(start + length);
-    });
+    connect(Copy, &QAction::triggered, this, &TForm1::CopyExecute);
+    connect(Date, &QAction::triggered, this, &TForm1::DateExecute);
+    connect(Time, &QAction::triggered, this, &TForm1::TimeExecute);
+    connect(SynEdit1, &SynEdit::Scrolled, this, &TForm1::SynEdit1Scroll);
+    connect(AutoBackUpTimer, &QTimer::timeout, this, &TForm1::AutoBackUpTimerTimer);
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            &TForm1::OnIdle);
     connect(SynEdit1, &SynEdit::InsertKeyDown, this, &TForm1::ApplySettings);
     connect(SynEdit1, &SynEdit::UriActivated, this,
             [](const QString& target) { ShellOpener::Current().Open(target); });

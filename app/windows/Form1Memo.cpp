@@ -46,11 +46,15 @@ bool TForm1::LoadMemo() {
     return true;
 }
 
-bool TForm1::SaveMemoTo(const std::string& path) {
+bool TForm1::WriteMemoCopy(const std::string& path) {
     std::string error;
-    bool written = path == MemoFilePath && MemoFileStream.IsOpen()
-                       ? MemoFileStream.Rewrite(MemoCopy, &error)
-                       : WriteFileAtomically(path, MemoCopy, &error);
+    return path == MemoFilePath && MemoFileStream.IsOpen()
+               ? MemoFileStream.Rewrite(MemoCopy, &error)
+               : WriteFileAtomically(path, MemoCopy, &error);
+}
+
+bool TForm1::SaveMemoTo(const std::string& path) {
+    bool written = WriteMemoCopy(path);
     if (!written) ShowWriteFailure(path);
     return written;
 }

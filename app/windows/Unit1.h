@@ -1,14 +1,17 @@
 // The main window: the memo editor, its commands and menus, the settings and the memo.
 #pragma once
 
+#include <QDateTime>
 #include <QLabel>
 #include <QMainWindow>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/logic/ApplySettingsRules.h"
+#include "app/logic/Backup.h"
 #include "app/logic/Settings.h"
 #include "codeconv/logic/PzConv.h"
 #include "platform/logic/MemoFile.h"
@@ -74,15 +77,29 @@ public:
     // A switch to p: existing file to open, or a new file to create.
     void SwitchMemo(const std::string& path, bool createNew);
 
-    // ---- edit commands ---------------------------------------------------------------------
+    // ---- edit commands and status bar --------------------------------------------------------
     void UnDoExecute();
     void ReDoExecute();
+    void CopyExecute();
+    void DateExecute();
+    void TimeExecute();
+    void UpDateStatusBarUpdate();
+    void FormResize();
+    void SynEdit1Scroll();
+
+    // ---- automatic backup ----------------------------------------------------------------------
+    void AutoBackUpTimerTimer();
+    void MakeBackup();
+
+    // The local clock; tests put a fixed one in place.
+    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
 
     void menu_CloseClick();
     void RequestEnd();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void BuildWindow();
@@ -99,10 +116,20 @@ private:
     void WriteMemoKeysAfterSwitch();
     void ShowOpenFailure(const std::string& path);
     void ShowWriteFailure(const std::string& path);
+    bool WriteMemoCopy(const std::string& path);
+    void OnIdle();
+    QString SelectionPanel();
     QAction* NewAction(const char* caption, const QKeySequence& key = {});
 
     std::string programDir_;
     std::unique_ptr<PasswordProtector> protector_;
     BackupTimerState backupTimer_;
     bool endRequested_ = false;
+    BackupFailureNotice backupNotice_;
+    struct PanelCache {
+        uint64_t change = ~0ull;
+        long anchor = -1, caret = -1;
+        bool rectangle = false, countMultiByte = false;
+        QString text;
+    } selectionPanel_;
 };

@@ -1,0 +1,107 @@
+// Edit commands that need the window, the status bar and its idle-time refresh.
+#include <QAction>
+#include <QLocale>
+#include <QResizeEvent>
+#include <QStatusBar>
+
+#include "app/windows/Unit1.h"
+#include "editing/logic/DateTimeText.h"
+#include "editing/logic/SelectionCount.h"
+#include "platform/logic/Cp932.h"
+#include "platform/windows/SynEdit.h"
+
+namespace {
+
+editing::ClockReading Reading(const QDateTime& t) {
+    return {t.date().year(), t.date().month(), t.date().day(),
+            t.time().hour(), t.time().minute(), t.time().second()};
+}
+
+std::string ToSjis(const QString& text) {
+    return cp932::encodeExternal(text.toUtf8().toStdString());
+}
+
+editing::TimeShape LocaleTimeShape(const QLocale& locale) {
+    return editing::ShapeOfTimeFormat(locale.timeFormat(QLocale::LongFormat).toStdString());
+}
+
+}  // namespace
+
+void TForm1::CopyExecute() {
+    // The caret goes to the end of what was copied and nothing stays selected, also for
+    // a selection made backwards; with nothing selected the clipboard is left alone.
+    if (!SynEdit1->SelAvail()) return;
+    long long start = SynEdit1->SelStart();
+    long long length = SynEdit1->SelLength();
+    SynEdit1->CopyToClipboard();
+    SynEdit1->SetSelLength(0);
+    SynEdit1->SetSelStart(start + length);
+}
+
+void TForm1::DateExecute() {
+    QString text = QLocale().toString(Now().date(), QLocale::ShortFormat);
+    SynEdit1->SetSelTextExternal(ToSjis(text));
+}
+
+void TForm1::TimeExecute() {
+    QLocale locale;
+    std::string text = editing::TimeText(Reading(Now()), LocaleTimeShape(locale),
+                                         locale.amText().toStdString(),
+                                         locale.pmText().toStdString());
+    SynEdit1->SetSelTextExternal(ToSjis(QString::fromStdString(text)));
+}
+
+void TForm1::OnIdle() {
+    if (!isVisible() || !isEnabled()) return;
+    UpDateStatusBarUpdate();
+}
+
+QString TForm1::SelectionPanel() {
+    // The count reads the whole selection; it is computed again only when the text or
+    // the selection changed since the last idle moment.
+    PanelCache key;
+    key.change = SynEdit1->ChangeCounter();
+    key.anchor = SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
+    key.caret = SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    key.rectangle = SynEdit1->SendScintilla(QsciScintillaBase::SCI_SELECTIONISRECTANGLE) != 0;
+    key.countMultiByte = Settings.CountMultiByte;
+    PanelCache& c = selectionPanel_;
+    if (c.change != key.change || c.anchor != key.anchor || c.caret != key.caret ||
+        c.rectangle != key.rectangle || c.countMultiByte != key.countMultiByte) {
+        key.text = QString();
+        if (SynEdit1->SelAvail()) {
+            std::string selected = SynEdit1->SelText();
+            key.text = QString::fromStdString(editing::SelectionPanelText(
+                static_cast<long long>(selected.size()), selected, Settings.CountMultiByte));
+        }
+        c = key;
+    }
+    return c.text;
+}
+
+void TForm1::UpDateStatusBarUpdate() {
+    StatusPanels[1]->setText(QStringLiteral("%1行　%2桁").arg(SynEdit1->CaretY()).arg(SynEdit1->CaretX()));
+    StatusPanels[3]->setText(SynEdit1->InsertMode() ? QStringLiteral("挿入") : QStringLiteral("上書き"));
+    StatusPanels[2]->setText(Settings.ColumnSelect ? QStringLiteral("矩形選択") : QStringLiteral("通常選択"));
+    QLocale locale;
+    std::string clock = editing::ClockText(
+        Reading(Now()),
+        editing::DateSeparatorOf(locale.dateFormat(QLocale::ShortFormat).toStdString()),
+        LocaleTimeShape(locale).separator,
+        locale.dayName(Now().date().dayOfWeek(), QLocale::ShortFormat).toStdString());
+    StatusPanels[0]->setText(QString::fromStdString(clock));
+    StatusPanels[4]->setText(SelectionPanel());
+}
+
+void TForm1::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    FormResize();
+}
+
+void TForm1::FormResize() {
+    if (!Settings.WordWrap && SynEdit1) SynEdit1->viewport()->update();
+}
+
+void TForm1::SynEdit1Scroll() {
+    if (!Settings.WordWrap) SynEdit1->viewport()->update();
+}
