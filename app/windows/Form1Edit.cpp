@@ -21,8 +21,10 @@ std::string ToSjis(const QString& text) {
     return cp932::encodeExternal(text.toUtf8().toStdString());
 }
 
+// The hour's shape, the separator and the AM/PM place come from the short time format:
+// Qt's long formats spell the units out in some locales (Japanese "H時mm分ss秒").
 editing::TimeShape LocaleTimeShape(const QLocale& locale) {
-    return editing::ShapeOfTimeFormat(locale.timeFormat(QLocale::LongFormat).toStdString());
+    return editing::ShapeOfTimeFormat(locale.timeFormat(QLocale::ShortFormat).toStdString());
 }
 
 }  // namespace

@@ -1,0 +1,155 @@
+// Automatic backups made by the timer's tick, with a fixed clock.
+#include <gtest/gtest.h>
+
+#include "app/tests/windows/FormTestSupport.h"
+#include "app/windows/Form1Text.h"
+
+using namespace formtest;
+
+namespace {
+
+class Form1BackupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = Start(folder);
+        form->Now = [] { return QDateTime(QDate(2004, 12, 27), QTime(9, 5, 30)); };
+        Type(*form, "unsaved edit");
+    }
+    std::set<std::string> Files() {
+        std::set<std::string> names = filetest::Listing(folder.Dir());
+        names.erase("Quillora.ini");
+        names.erase("Addr.dat");
+        names.erase("output.txt");
+        names.erase("config");
+        return names;
+    }
+    void UseMemo(const std::string& name) {
+        dialogs.ChooseFile(folder / name, 1);
+        form->ChangeMemo->trigger();
+        Type(*form, "unsaved edit");
+    }
+
+    ProgramFolder folder;
+    FakeDialogs dialogs;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(Form1BackupTest, DateAndTimeNames) {
+    form->Settings.BackupType = 0;
+    form->AutoBackUpTimerTimer();
+    form->AutoBackUpTimerTimer();  // same minute: replaced
+    EXPECT_EQ(Files(), std::set<std::string>{"200412270905.txt"});
+    EXPECT_EQ(filetest::Slurp(folder / "200412270905.txt"), "unsaved edit\r\n");
+    EXPECT_EQ(filetest::Slurp(folder.Memo()), "");  // the memo itself is not touched
+    UseMemo("noext");
+    form->AutoBackUpTimerTimer();
+    EXPECT_TRUE(Files().count("200412270905"));
+}
+
+TEST_F(Form1BackupTest, BakNamesWithAndWithoutExtension) {
+    form->Settings.BackupType = 1;
+    form->AutoBackUpTimerTimer();
+    EXPECT_EQ(Files(), std::set<std::string>{"output.bak"});
+    form->Settings.Extension = true;
+    form->AutoBackUpTimerTimer();
+    EXPECT_TRUE(Files().count("output.txt.bak"));
+    UseMemo("archive.tar.gz");
+    form->AutoBackUpTimerTimer();
+    EXPECT_TRUE(Files().count("archive.tar.gz.bak"));
+    form->Settings.Extension = false;
+    form->AutoBackUpTimerTimer();
+    EXPECT_TRUE(Files().count("archive.tar.bak"));
+}
+
+TEST_F(Form1BackupTest, GenerationsRotateAndShrink) {
+    form->Settings.BackupType = 2;
+    form->Settings.BackupGeneration = 10;
+    for (int i = 0; i < 10; ++i) {
+        Type(*form, std::to_string(i).c_str());
+        form->AutoBackUpTimerTimer();
+    }
+    EXPECT_EQ(Files().size(), 10u);
+    std::string newest = filetest::Slurp(folder / "output.b00");
+    std::string second = filetest::Slurp(folder / "output.b01");
+    form->Settings.BackupGeneration = 3;
+    form->AutoBackUpTimerTimer();
+    EXPECT_EQ(Files(), (std::set<std::string>{"output.b00", "output.b01", "output.b02"}));
+    EXPECT_EQ(filetest::Slurp(folder / "output.b01"), newest);
+    EXPECT_EQ(filetest::Slurp(folder / "output.b02"), second);
+    UseMemo("archive.tar.gz");
+    form->AutoBackUpTimerTimer();
+    EXPECT_TRUE(Files().count("archive.tar.b00"));
+}
+
+TEST_F(Form1BackupTest, OtherTypesDoNothing) {
+    form->Settings.BackupType = 7;
+    form->StatusPanels[4]->setText("kept");
+    form->AutoBackUpTimerTimer();
+    EXPECT_TRUE(Files().empty());
+    EXPECT_EQ(form->StatusPanels[4]->text(), "kept");
+}
+
+TEST_F(Form1BackupTest, NoticeDuringTheWriteThenThePreviousText) {
+    form->Settings.BackupType = 1;
+    form->StatusPanels[4]->setText(QStringLiteral("選択文字数 ： 3"));
+    QString during;
+    // The panel is painted at once while the copy is written: look at that paint.
+    struct Spy : QObject {
+        QLabel* label;
+        QString* seen;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint && seen->isEmpty()) *seen = label->text();
+            return false;
+        }
+    } spy;
+    spy.label = form->StatusPanels[4];
+    spy.seen = &during;
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->StatusPanels[4]->installEventFilter(&spy);
+    form->AutoBackUpTimerTimer();
+    EXPECT_EQ(during, QStringLiteral("自動バックアップ中"));
+    EXPECT_EQ(form->StatusPanels[4]->text(), QStringLiteral("選択文字数 ： 3"));
+}
+
+TEST_F(Form1BackupTest, UnwritableTargetIsReportedOnceAndNothingEnds) {
+    form->Settings.BackupType = 1;
+    std::filesystem::create_directory(folder / "output.bak");  // a folder where the file goes
+    std::filesystem::create_directory(folder / "output.bak/keep");
+    form->AutoBackUpTimerTimer();
+    form->AutoBackUpTimerTimer();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              Form1Text::kCannotWrite + QString::fromStdString(folder / "output.bak"));
+    EXPECT_FALSE(form->EndRequested());
+    std::filesystem::remove_all(folder / "output.bak");
+    form->AutoBackUpTimerTimer();  // succeeds
+    std::filesystem::remove(folder / "output.bak");
+    std::filesystem::create_directory(folder / "output.bak");
+    std::filesystem::create_directory(folder / "output.bak/keep");
+    form->AutoBackUpTimerTimer();  // fails again after a success: shown again
+    EXPECT_EQ(dialogs.messages.size(), 2u);
+    ASSERT_TRUE(CloseForm(*form));
+    EXPECT_EQ(filetest::Slurp(folder.Memo()), "unsaved edit\r\n");
+}
+
+TEST_F(Form1BackupTest, TimerFollowsTheSettings) {
+    form->Settings.AutoBackUp = true;
+    form->Settings.Interval = 2;
+    form->ApplySettings();
+    EXPECT_TRUE(form->AutoBackUpTimer->isActive());
+    EXPECT_EQ(form->AutoBackUpTimer->interval(), 120000);
+    int remaining = form->AutoBackUpTimer->remainingTime();
+    QTest::qWait(30);
+    form->ApplySettings();  // unchanged: the countdown goes on
+    EXPECT_LT(form->AutoBackUpTimer->remainingTime(), remaining);
+    form->Settings.Interval = 0;
+    form->ApplySettings();
+    EXPECT_FALSE(form->AutoBackUpTimer->isActive());  // never fires
+    form->Settings.Interval = 1;
+    form->Settings.AutoBackUp = false;
+    form->ApplySettings();
+    EXPECT_FALSE(form->AutoBackUpTimer->isActive());
+}
+
+}  // namespace

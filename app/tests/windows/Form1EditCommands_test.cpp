@@ -1,0 +1,182 @@
+// Edit commands and the status bar of the main window.
+#include <QClipboard>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+#include "app/tests/windows/FormTestSupport.h"
+
+using namespace formtest;
+
+namespace {
+
+QDateTime At(int y, int mo, int d, int h, int mi, int s) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+}
+
+class Form1EditTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+        form = Start(folder);
+        form->Now = [] { return At(2004, 5, 12, 14, 3, 9); };
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    void Load(const char* utf8) { form->SynEdit1->SetText(Sjis(utf8)); }
+    void Select(long long start, long long length) {
+        form->SynEdit1->SetSelStart(start);
+        form->SynEdit1->SetSelLength(length);
+    }
+    QString Panel(int i) {
+        form->UpDateStatusBarUpdate();
+        return form->StatusPanels[i]->text();
+    }
+
+    ProgramFolder folder;
+    FakeDialogs dialogs;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(Form1EditTest, SelectionCountInBothModes) {
+    struct Case {
+        std::string text;
+        long long multiByte;  // CountMultiByte on
+        long long chars;      // off
+    };
+    const Case cases[] = {
+        {"ab\r\ncd", 4, 4},
+        {"\xB6\xDE", 2, 1},    // half-width ka + voiced mark
+        {"a\tb", 3, 2},
+        {Sjis("あ"), 2, 1},
+        {Sjis("漢字ab"), 6, 4},
+    };
+    for (const Case& c : cases) {
+        form->SynEdit1->SetText(c.text);
+        Select(0, static_cast<long long>(c.text.size()));
+        form->Settings.CountMultiByte = true;
+        EXPECT_EQ(Panel(4), QStringLiteral("選択文字数 ： %1").arg(c.multiByte)) << c.text;
+        form->Settings.CountMultiByte = false;
+        EXPECT_EQ(Panel(4), QStringLiteral("選択文字数 : %1").arg(c.chars)) << c.text;
+    }
+    form->SynEdit1->SetSelStart(0);
+    EXPECT_EQ(Panel(4), QString());
+}
+
+TEST_F(Form1EditTest, PanelsForCaretModesAndClock) {
+    Load("一行目\r\n二行目\r\n漢字のあとに");
+    form->SynEdit1->SetSelStart(Sjis("一行目\r\n二行目\r\n漢字").size());
+    EXPECT_EQ(Panel(1), QStringLiteral("3行　5桁"));
+    EXPECT_EQ(Panel(3), QStringLiteral("挿入"));
+    EXPECT_EQ(Panel(2), QStringLiteral("通常選択"));
+    EXPECT_EQ(Panel(0), QStringLiteral("2004/05/12(水) 14:03:09"));
+    form->Settings.ColumnSelect = true;
+    QTest::keyClick(form->SynEdit1, Qt::Key_Insert);  // runs ApplySettings, then toggles
+    EXPECT_EQ(Panel(3), QStringLiteral("上書き"));
+    EXPECT_EQ(Panel(2), QStringLiteral("矩形選択"));
+    EXPECT_TRUE(form->SynEdit1->ColumnSelect());
+}
+
+TEST_F(Form1EditTest, StatusBarHasFivePanelsOfTheGivenWidths) {
+    const int widths[] = {140, 90, 60, 45};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(form->StatusPanels[i]->width(), widths[i]);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    EXPECT_GT(form->StatusPanels[4]->width(), 50);  // takes the rest of the bar
+}
+
+TEST_F(Form1EditTest, CopyOfABackwardsSelection) {
+    Load("abcdef");
+    form->SynEdit1->SetSelStart(5);
+    QTest::keyClick(form->SynEdit1, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(form->SynEdit1, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(form->SynEdit1, Qt::Key_Left, Qt::ShiftModifier);
+    form->Copy->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "cde");
+    EXPECT_FALSE(form->SynEdit1->SelAvail());
+    EXPECT_EQ(form->SynEdit1->SelStart(), 5);
+}
+
+TEST_F(Form1EditTest, CopyWithNothingSelectedLeavesTheClipboard) {
+    QApplication::clipboard()->setText("untouched");
+    Load("abc");
+    form->SynEdit1->SetSelStart(1);
+    form->Copy->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "untouched");
+    EXPECT_EQ(form->SynEdit1->SelStart(), 1);
+}
+
+TEST_F(Form1EditTest, CutPasteDeleteSelectAll) {
+    Load("hello world");
+    Select(0, 6);
+    form->Cut->trigger();
+    EXPECT_EQ(form->SynEdit1->Text(), "world");
+    form->SynEdit1->SetSelStart(5);
+    form->Paste->trigger();
+    EXPECT_EQ(form->SynEdit1->Text(), "worldhello ");
+    form->SelectAll->trigger();
+    EXPECT_EQ(form->SynEdit1->SelLength(), 11);
+    form->Delete->trigger();
+    EXPECT_EQ(form->SynEdit1->Text(), "");
+    EXPECT_EQ(form->MemoCopy, "");
+    form->Delete->trigger();  // nothing selected: nothing happens
+    EXPECT_EQ(form->SynEdit1->Text(), "");
+}
+
+TEST_F(Form1EditTest, UndoToEmptyAndTheEnabledStates) {
+    Type(*form, "ab");
+    EXPECT_TRUE(form->UnDo->isEnabled());
+    EXPECT_FALSE(form->ReDo->isEnabled());
+    while (form->UnDo->isEnabled()) form->UnDo->trigger();
+    EXPECT_EQ(form->SynEdit1->Text(), "");
+    EXPECT_FALSE(form->UnDo->isEnabled());
+    EXPECT_TRUE(form->ReDo->isEnabled());
+    form->ReDo->trigger();
+    EXPECT_TRUE(form->UnDo->isEnabled());
+    Type(*form, "c");  // a new change drops the redo history
+    EXPECT_FALSE(form->ReDo->isEnabled());
+}
+
+TEST_F(Form1EditTest, CtrlYWithRedoDisabledDeletesNothing) {
+    Load("line one\r\nline two");
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->SynEdit1->setFocus();
+    ASSERT_FALSE(form->ReDo->isEnabled());
+    QTest::keyClick(form->SynEdit1, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(form->SynEdit1->Text(), "line one\r\nline two");
+}
+
+TEST_F(Form1EditTest, ShortcutReachesTheCommandNotTheEditor) {
+    Load("abc");
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->SynEdit1->setFocus();
+    form->SynEdit1->SetSelStart(3);
+    QTest::keyClick(form->SynEdit1, Qt::Key_Semicolon, Qt::AltModifier);  // insert date
+    EXPECT_EQ(form->SynEdit1->Text(), "abc2004/05/12");
+}
+
+TEST_F(Form1EditTest, DateAndTimeInTheJapaneseLocale) {
+    Load("[]");
+    form->Now = [] { return At(2004, 5, 12, 9, 5, 7); };
+    Select(1, 0);
+    form->Date->trigger();
+    EXPECT_EQ(form->SynEdit1->Text(), "[2004/05/12]");
+    form->Time->trigger();
+    EXPECT_EQ(form->SynEdit1->Text(), "[2004/05/129:05:07]");
+    EXPECT_EQ(form->SynEdit1->SelStart(), 18);
+    form->UnDo->trigger();
+    EXPECT_EQ(form->SynEdit1->Text(), "[2004/05/12]");
+    Select(1, 10);  // replaces a selection
+    form->Time->trigger();
+    EXPECT_EQ(form->SynEdit1->Text(), "[9:05:07]");
+}
+
+TEST_F(Form1EditTest, TimeInATwelveHourLocale) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    form->Now = [] { return At(2004, 5, 12, 21, 5, 7); };
+    form->Time->trigger();
+    EXPECT_EQ(form->SynEdit1->Text(), "9:05:07 PM");
+}
+
+}  // namespace
