@@ -163,15 +163,17 @@ int WriteFileAtomicallyLocked(const std::string& path, std::string_view data, st
 }
 
 bool ReadWholeFile(const std::string& path, std::string* out, std::string* error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking open, so that a named pipe cannot hang us before we see what it is;
+    // only regular files are read (a pipe or a device has no whole content to give).
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         SetError(error, "cannot open", path, errno);
         return false;
     }
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        SetError(error, "cannot read", path, EISDIR);
+        SetError(error, "not a regular file:", path, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
         return false;
     }
     std::string bytes;

@@ -25,5 +25,6 @@ int WriteFileAtomicallyLocked(const std::string& path, std::string_view data,
 // Fails (empty result, *error filled) on a loop of links.
 std::string ResolveFinalTarget(const std::string& path, std::string* error);
 
-// Reads a whole file. On failure fills *error (when not null) and returns false.
+// Reads a whole regular file (a folder, pipe or device is refused). On failure fills
+// *error (when not null) and returns false.
 bool ReadWholeFile(const std::string& path, std::string* out, std::string* error);

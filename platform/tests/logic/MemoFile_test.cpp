@@ -1,0 +1,185 @@
+#include "platform/logic/MemoFile.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/file.h>
+
+#include "FileTestSupport.h"
+
+namespace {
+
+using filetest::OtherProcessCanLock;
+using filetest::Slurp;
+using filetest::Spit;
+
+// Lone LF, lone CR, NUL, undefined single bytes, a lone lead byte at the end.
+const std::string kOddBytes = std::string("a\nb\rc\r\n\0d", 9) + "\x80\xa0\xfd\xfe\xff\x87\x90\xed\x40\x81";
+
+TEST(MemoFileOpen, HoldsTheFileLockedAgainstOtherProcessesButReadable) {
+    filetest::TempFolder dir;
+    const std::string path = dir / "output.txt";
+    Spit(path, kOddBytes);
+    MemoFile memo;
+    std::string error;
+    ASSERT_TRUE(memo.Open(path, &error)) << error;
+    EXPECT_TRUE(memo.IsOpen());
+    EXPECT_EQ(memo.Path(), path);
+    EXPECT_FALSE(OtherProcessCanLock(path));
+    EXPECT_EQ(Slurp(path), kOddBytes);  // others may still read it
+
+    std::string bytes;
+    ASSERT_TRUE(memo.ReadAll(&bytes, &error));
+    EXPECT_EQ(bytes, kOddBytes);
+
+    MemoFile second;
+    EXPECT_FALSE(second.Open(path, &error));
+    EXPECT_NE(error, "");
+
+    memo.Close();
+    EXPECT_FALSE(memo.IsOpen());
+    EXPECT_TRUE(OtherProcessCanLock(path));
+    EXPECT_TRUE(second.Open(path, &error)) << error;
+}
+
+TEST(MemoFileOpen, FailsOnWhatCannotBeAMemo) {
+    filetest::TempFolder dir;
+    ::mkdir((dir / "folder").c_str(), 0755);
+    ::mkfifo((dir / "pipe").c_str(), 0644);
+    for (const char* name : {"missing.txt", "folder", "pipe", "no-folder/memo.txt"}) {
+        MemoFile memo;
+        std::string error;
+        EXPECT_FALSE(memo.Open(dir / name, &error)) << name;
+        EXPECT_NE(error, "") << name;
+        EXPECT_FALSE(memo.IsOpen()) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing.txt"));
+}
+
+TEST(MemoFileOpen, FailsOnAReadOnlyFile) {
+    std::string why;
+    auto ro = filetest::ReadOnlyFolder::Make({{"memo.txt", "text"}}, &why);
+    if (!ro) GTEST_SKIP() << why;
+    if (::geteuid() != 0) ::chmod((*ro / "memo.txt").c_str(), 0444);
+    MemoFile memo;
+    std::string error;
+    EXPECT_FALSE(memo.Open(*ro / "memo.txt", &error));
+    EXPECT_NE(error, "");
+}
+
+TEST(MemoFileOpen, FileLockedByAnotherProcessCannotBeOpenedUntilItDies) {
+    filetest::TempFolder dir;
+    const std::string path = dir / "memo.txt";
+    Spit(path, "text");
+    filetest::HolderProcess holder([&] {
+        int fd = ::open(path.c_str(), O_RDONLY);
+        return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    });
+    ASSERT_TRUE(holder.SetupOk());
+    MemoFile memo;
+    std::string error;
+    EXPECT_FALSE(memo.Open(path, &error));
+    EXPECT_NE(error, "");
+    holder.Kill();  // a killed holder leaves no lock behind
+    EXPECT_TRUE(memo.Open(path, &error)) << error;
+}
+
+TEST(MemoFileOpen, OpeningAnotherFileReleasesTheFirst) {
+    filetest::TempFolder dir;
+    Spit(dir / "a.txt", "A");
+    Spit(dir / "b.txt", "B");
+    MemoFile memo;
+    ASSERT_TRUE(memo.Open(dir / "a.txt", nullptr));
+    ASSERT_TRUE(memo.Open(dir / "b.txt", nullptr));
+    EXPECT_TRUE(OtherProcessCanLock(dir / "a.txt"));
+    EXPECT_FALSE(OtherProcessCanLock(dir / "b.txt"));
+    std::string bytes;
+    ASSERT_TRUE(memo.ReadAll(&bytes, nullptr));
+    EXPECT_EQ(bytes, "B");
+}
+
+TEST(MemoFileCreate, CreatesOnlyWhatIsMissing) {
+    filetest::TempFolder dir;
+    Spit(dir / "existing.txt", "keep me");
+    ::mkdir((dir / "real").c_str(), 0755);
+    ::symlink("real/target.txt", (dir / "link.txt").c_str());
+    std::string error;
+    EXPECT_TRUE(MemoFile::CreateEmpty(dir / "existing.txt", &error)) << error;
+    EXPECT_EQ(Slurp(dir / "existing.txt"), "keep me");
+    EXPECT_TRUE(MemoFile::CreateEmpty(dir / "output.txt", &error)) << error;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "output.txt"));
+    EXPECT_EQ(std::filesystem::file_size(dir / "output.txt"), 0u);
+    EXPECT_TRUE(MemoFile::CreateEmpty(dir / "link.txt", &error)) << error;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "real/target.txt"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.txt"));
+    EXPECT_FALSE(MemoFile::CreateEmpty(dir / "no-folder/output.txt", &error));
+    EXPECT_NE(error, "");
+}
+
+TEST(MemoFileRewrite, ReplacesTheContentAndKeepsTheLock) {
+    filetest::TempFolder dir;
+    const std::string path = dir / "memo.txt";
+    Spit(path, "a long old text that is longer than the new one\r\n");
+    ::chmod(path.c_str(), 0640);
+    MemoFile memo;
+    ASSERT_TRUE(memo.Open(path, nullptr));
+    for (const std::string& data : {std::string("short\r\n"), kOddBytes, std::string()}) {
+        std::string error;
+        ASSERT_TRUE(memo.Rewrite(data, &error)) << error;
+        EXPECT_EQ(Slurp(path), data);
+        std::string back;
+        ASSERT_TRUE(memo.ReadAll(&back, nullptr));
+        EXPECT_EQ(back, data);
+        EXPECT_FALSE(OtherProcessCanLock(path)) << "the new file is not locked";
+        EXPECT_EQ(filetest::ModeOf(path), 0640u);
+    }
+    memo.Close();
+    EXPECT_TRUE(OtherProcessCanLock(path));
+}
+
+TEST(MemoFileRewrite, ThroughALinkTheLinkStays) {
+    filetest::TempFolder dir;
+    Spit(dir / "target.txt", "old");
+    ::symlink("target.txt", (dir / "memo.txt").c_str());
+    MemoFile memo;
+    ASSERT_TRUE(memo.Open(dir / "memo.txt", nullptr));
+    ASSERT_TRUE(memo.Rewrite("new", nullptr));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "memo.txt"));
+    EXPECT_EQ(Slurp(dir / "target.txt"), "new");
+    EXPECT_FALSE(OtherProcessCanLock(dir / "target.txt"));
+}
+
+TEST(MemoFileRewrite, FullDiskKeepsTheOldContentAndTheLock) {
+    std::string why;
+    auto disk = filetest::SmallDisk::Mount(64 * 1024, &why);
+    if (!disk) GTEST_SKIP() << why;
+    const std::string path = *disk / "memo.txt";
+    const std::string old = "what the user had\r\n";
+    Spit(path, old);
+    MemoFile memo;
+    ASSERT_TRUE(memo.Open(path, nullptr));
+    disk->Fill();
+    std::string error;
+    EXPECT_FALSE(memo.Rewrite(std::string(40 * 1024, 'x'), &error));
+    EXPECT_NE(error, "");
+    EXPECT_TRUE(memo.IsOpen());
+    EXPECT_EQ(Slurp(path), old);
+    EXPECT_FALSE(OtherProcessCanLock(path));
+    std::string back;
+    ASSERT_TRUE(memo.ReadAll(&back, nullptr));
+    EXPECT_EQ(back, old);
+
+    ::unlink((*disk / ".filler").c_str());  // room again: the retry goes through
+    EXPECT_TRUE(memo.Rewrite(std::string(40 * 1024, 'x'), &error)) << error;
+    EXPECT_EQ(Slurp(path), std::string(40 * 1024, 'x'));
+}
+
+TEST(MemoFileRewrite, NotOpenIsAnError) {
+    MemoFile memo;
+    std::string error;
+    EXPECT_FALSE(memo.Rewrite("x", &error));
+    EXPECT_NE(error, "");
+    std::string out;
+    EXPECT_FALSE(memo.ReadAll(&out, &error));
+}
+
+}  // namespace
