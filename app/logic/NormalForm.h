@@ -14,6 +14,10 @@
 // The empty text stays empty; a text already in this form comes back unchanged.
 std::string NormalForm(std::string_view text);
 
+// The same into out, whose buffer is kept: rebuilding the memo's copy after an edit then
+// costs no fresh allocation. text must not point into out.
+void NormalFormInto(std::string_view text, std::string& out);
+
 // The lines of text by the same rule, without their line ends. The views point into
 // text. An empty text has no lines.
 std::vector<std::string_view> SplitLines(std::string_view text);

@@ -42,23 +42,35 @@ INSTANTIATE_TEST_SUITE_P(
         NormalCase{"LeadByteBeforeCr", "\x82\r\x82\xA0", "\x82\r\n\x82\xA0\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(NormalForm, IsIdempotentOnRandomText) {
+// The rule read byte by byte, the slow obvious way.
+std::string ByteByByte(const std::string& s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r' || s[i] == '\n') {
+            out += "\r\n";
+            if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+        } else {
+            out += s[i];
+            if (i + 1 == s.size()) out += "\r\n";
+        }
+    }
+    return out;
+}
+
+TEST(NormalForm, AgreesWithTheByteRuleOnRandomTextAndIsIdempotent) {
     std::mt19937 rng(7);
-    const char alphabet[] = {'a', '\r', '\n', '\0', '\x82', '\xA0'};
-    for (int round = 0; round < 500; ++round) {
+    const std::string alphabets[] = {std::string("a\r\n\0\x82\xA0", 6), "ab\r\n", "a\n"};
+    std::string reused = "left over from the last edit";
+    for (int round = 0; round < 3000; ++round) {
+        const std::string& alphabet = alphabets[round % 3];
         std::string s(rng() % 40, ' ');
-        for (char& c : s) c = alphabet[rng() % sizeof alphabet];
+        for (char& c : s) c = alphabet[rng() % alphabet.size()];
+        if (round % 3 == 1) s = NormalForm(s) + "x";  // CR LF only, the editor's shape
         std::string once = NormalForm(s);
+        ASSERT_EQ(once, ByteByByte(s)) << ::testing::PrintToString(s);
         EXPECT_EQ(NormalForm(once), once);
-        ASSERT_TRUE(once.empty() || once.ends_with("\r\n"));
-        // Only line ends change: removing them leaves the same bytes.
-        auto strip = [](const std::string& t) {
-            std::string r;
-            for (char c : t)
-                if (c != '\r' && c != '\n') r += c;
-            return r;
-        };
-        EXPECT_EQ(strip(once), strip(s));
+        NormalFormInto(s, reused);
+        EXPECT_EQ(reused, once);
     }
 }
 
