@@ -32,7 +32,7 @@ inline unsigned bitsOf(u8 c) {
 std::string TPzConv::B64Encode(std::string_view text) {
     const u8* s = bytesOf(text);
     const std::size_t n = text.size();
-    std::string out((n + 2) / 3 * 4, '\0');
+    std::string out = freshBuffer((n + 2) / 3 * 4);
     u8* w = reinterpret_cast<u8*>(out.data());
     std::size_t i = 0;
     for (; i + 3 <= n; i += 3, w += 4) {
@@ -71,7 +71,7 @@ u8* pzconv::b64DecodeInto(const u8* s, std::size_t n, u8* w) {
 }
 
 std::string TPzConv::B64Decode(std::string_view text) {
-    ByteSink sink(text.size() / 4 * 3 + 1);
+    ByteSink sink(text.size(), text.size() / 4 * 3 + 1);
     u8* w = b64DecodeInto(bytesOf(text), text.size(), sink.begin());
     return sink.finish(w);
 }

@@ -23,12 +23,12 @@ std::string TPzConv::SJisToEuc(std::string_view text) const {
     const u8* s = bytesOf(text);
     const std::size_t n = text.size();
     const TJisKanaConvType kt = JisKanaConvType;
-    ByteSink sink(n + n / 8 + kSlack);
+    ByteSink sink(n, firstBlockRoom(n, 2));
     u8* w = sink.begin();
     std::size_t i = 0;
     while (i < n) {
         const std::size_t stop = std::min(n, i + kBlock);
-        w = sink.room(w, 2 * (stop - i) + kSlack);
+        w = sink.room(w, 2 * (stop - i) + kSlack, i);
         while (i < stop) {
             u8 c = s[i];
             switch (kByteClass[c]) {
@@ -67,7 +67,7 @@ std::string TPzConv::SJisToEuc(std::string_view text) const {
 std::string TPzConv::EucToSJis(std::string_view text) {
     const u8* s = bytesOf(text);
     const std::size_t n = text.size();
-    ByteSink sink(n + kSlack);
+    ByteSink sink(n, n + kSlack);
     u8* w = sink.begin();
     std::size_t i = 0;
     while (i < n) {

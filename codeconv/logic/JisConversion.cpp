@@ -50,13 +50,13 @@ std::string TPzConv::SJisToJis(std::string_view text) const {
     const u8* s = bytesOf(text);
     const std::size_t n = text.size();
     const TJisKanaConvType kt = JisKanaConvType;
-    ByteSink sink(n + n / 4 + kSlack);
+    ByteSink sink(n, firstBlockRoom(n, 5));
     u8* w = sink.begin();
     JisModeWriter mode(JisByteCodeType);
     std::size_t i = 0;
     while (i < n) {
         const std::size_t stop = std::min(n, i + kBlock);
-        w = sink.room(w, 5 * (stop - i) + kSlack);
+        w = sink.room(w, 5 * (stop - i) + kSlack, i);
         while (i < stop) {
             u8 c = s[i];
             const ByteClass cls = kByteClass[c];
@@ -81,7 +81,7 @@ std::string TPzConv::SJisToJis(std::string_view text) const {
             }
         }
     }
-    w = sink.room(w, 3);
+    w = sink.room(w, 3, n);
     mode.toOneByte(w);
     return sink.finish(w);
 }
@@ -126,7 +126,7 @@ u8* pzconv::jisToSjisInto(const u8* s, std::size_t n, u8* w) {
 }
 
 std::string TPzConv::JisToSJis(std::string_view text) {
-    ByteSink sink(text.size());
+    ByteSink sink(text.size(), text.size());
     u8* w = sink.begin();
     w = jisToSjisInto(bytesOf(text), text.size(), w);
     return sink.finish(w);

@@ -11,12 +11,12 @@ namespace {
 std::string widenAll(std::string_view text, TJisKanaConvType kt) {
     const u8* s = bytesOf(text);
     const std::size_t n = text.size();
-    ByteSink sink(n + n / 8 + kSlack);
+    ByteSink sink(n, firstBlockRoom(n, 2));
     u8* w = sink.begin();
     std::size_t i = 0;
     while (i < n) {
         const std::size_t stop = std::min(n, i + kBlock);
-        w = sink.room(w, 2 * (stop - i) + kSlack);
+        w = sink.room(w, 2 * (stop - i) + kSlack, i);
         while (i < stop) {
             const u8 c = s[i];
             switch (kByteClass[c]) {

@@ -52,7 +52,7 @@ std::string TPzConv::MIMEHeaderEncode(std::string_view s) const {
 std::string TPzConv::MIMEHeaderDecode(std::string_view text) {
     const u8* s = bytesOf(text);
     const std::size_t n = text.size();
-    ByteSink sink(n);
+    ByteSink sink(n, n);
     u8* w = sink.begin();
     std::string word, scratch;
     bool inside = false;

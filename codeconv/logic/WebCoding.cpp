@@ -8,12 +8,12 @@ using namespace pzconv;
 std::string TPzConv::WebEncode(std::string_view text) {
     const auto* s = bytesOf(text);
     const std::size_t n = text.size();
-    ByteSink sink(n + n / 2 + kSlack);
+    ByteSink sink(n, firstBlockRoom(n, 3));
     std::uint8_t* w = sink.begin();
     std::size_t i = 0;
     while (i < n) {
         const std::size_t stop = std::min(n, i + kBlock);
-        w = sink.room(w, 3 * (stop - i) + kSlack);
+        w = sink.room(w, 3 * (stop - i) + kSlack, i);
         for (; i < stop; ++i) {
             const std::uint8_t c = s[i];
             if (c >= 0x80) {
@@ -34,7 +34,7 @@ std::string TPzConv::WebEncode(std::string_view text) {
 std::string TPzConv::WebDecode(std::string_view text) {
     const auto* s = bytesOf(text);
     const std::size_t n = text.size();
-    ByteSink sink(n);
+    ByteSink sink(n, n);
     std::uint8_t* w = sink.begin();
     std::size_t i = 0;
     while (i < n) {
