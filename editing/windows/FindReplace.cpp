@@ -1,0 +1,118 @@
+#include "editing/windows/FindReplace.h"
+
+#include <vector>
+
+#include "editing/logic/FindReplace.h"
+#include "platform/logic/Cp932.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/SynEdit.h"
+
+namespace {
+
+void ShowOrRaise(QDialog* dialog) {
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+}  // namespace
+
+FindReplaceCommands::FindReplaceCommands(SynEdit& editor, QWidget* owner)
+    : QObject(owner), editor_(editor) {
+    FindDialog1 = new TFindDialog(owner);
+    ReplaceDialog1 = new TReplaceDialog(owner);
+    connect(FindDialog1, &TFindDialog::FindNext, this, &FindReplaceCommands::FindDialog1Find);
+    connect(ReplaceDialog1, &TReplaceDialog::FindNext, this,
+            &FindReplaceCommands::ReplaceDialog1Find);
+    connect(ReplaceDialog1, &TReplaceDialog::Replace, this,
+            [this] { ReplaceDialog1Replace(false); });
+    connect(ReplaceDialog1, &TReplaceDialog::ReplaceAll, this,
+            [this] { ReplaceDialog1Replace(true); });
+}
+
+FindReplaceCommands::~FindReplaceCommands() {
+    // With an owner the dialogs go with it; these are then already null.
+    delete FindDialog1.data();
+    delete ReplaceDialog1.data();
+}
+
+void FindReplaceCommands::FindExecute() { ShowOrRaise(FindDialog1); }
+
+void FindReplaceCommands::ReplaceExecute() { ShowOrRaise(ReplaceDialog1); }
+
+void FindReplaceCommands::FindDialog1Find() {
+    const std::string find = FindDialog1->FindText();
+    const auto at = editing::SearchText(editor_.Text(), editor_.SelStart(), editor_.SelLength(),
+                                        find, FindDialog1->Direction());
+    if (at)
+        SelectMatch(FindDialog1, *at, find.size());
+    else
+        ShowNotFound(FindDialog1, find);
+}
+
+void FindReplaceCommands::ReplaceDialog1Find() { ReplaceFindNext(false); }
+
+void FindReplaceCommands::ReplaceDialog1Replace(bool all) {
+    if (all)
+        ReplaceAll();
+    else
+        ReplaceStep(false);
+}
+
+bool FindReplaceCommands::ReplaceFindNext(bool silent) {
+    const std::string find = ReplaceDialog1->FindText();
+    const auto at = editing::SearchForward(editor_.Text(),
+                                           editor_.SelStart() + editor_.SelLength(), find);
+    if (at)
+        SelectMatch(ReplaceDialog1, *at, find.size());
+    else if (!silent)
+        ShowNotFound(ReplaceDialog1, find);
+    return at.has_value();
+}
+
+void FindReplaceCommands::ReplaceStep(bool silent) {
+    if (editor_.SelLength() > 0 || ReplaceFindNext(silent))
+        editor_.SetSelTextExternal(ReplaceDialog1->ReplaceText());
+}
+
+// The dialog's loop (search from the selection's end, replace, search again after the
+// replacement) made in one pass: the matches are planned over one copy of the text and
+// handed to the editor together, each still its own undo step. Searching afresh after
+// every replacement would copy the rest of the text once per occurrence.
+void FindReplaceCommands::ReplaceAll() {
+    const std::string find = ReplaceDialog1->FindText();
+    const std::string replacement = ReplaceDialog1->ReplaceText();
+    const std::string text = editor_.Text();
+    const auto selStart = static_cast<std::size_t>(editor_.SelStart());
+    const auto selLength = static_cast<std::size_t>(editor_.SelLength());
+    if (!editing::SearchForward(text, selStart + selLength, find)) {
+        // The loop's single pass then replaces the selection, whatever it holds, and
+        // stops; with nothing selected nothing happens and nothing is said.
+        if (selLength > 0) editor_.SetSelTextExternal(replacement);
+        return;
+    }
+    const editing::ReplaceAllPlan plan =
+        editing::PlanReplaceAll(text, selStart, selLength, find, replacement);
+    std::vector<SynEdit::Range> ranges;
+    ranges.reserve(plan.replacements.size());
+    for (const editing::Replacement& r : plan.replacements)
+        ranges.push_back({static_cast<long long>(r.offset), static_cast<long long>(r.length)});
+    editor_.setFocus();
+    editor_.ReplaceRanges(ranges, replacement);  // leaves the caret after the last one
+    ReplaceDialog1->raise();
+    ReplaceDialog1->activateWindow();
+}
+
+void FindReplaceCommands::SelectMatch(QDialog* dialog, std::size_t offset, std::size_t length) {
+    editor_.setFocus();
+    editor_.SetSelStart(static_cast<long long>(offset));
+    editor_.SetSelLength(static_cast<long long>(length));
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+void FindReplaceCommands::ShowNotFound(QDialog* dialog, std::string_view find) {
+    const std::string message = editing::NotFoundMessage(cp932::decode(find));
+    Dialogs::Current().Message(dialog, QString::fromStdString(message),
+                               QStringLiteral("Information"), Dialogs::Buttons::Ok);
+}
