@@ -127,21 +127,20 @@ TEST(AtomicWrite, ReadOnlyFolderLeavesTheOldFileAsItWas) {
 }
 
 TEST(AtomicWrite, FullDiskLeavesTheOldFileAndNoTemporary) {
-    std::string why;
-    auto disk = filetest::SmallDisk::Mount(64 * 1024, &why);
-    if (!disk) GTEST_SKIP() << why;
+    filetest::FullDiskFolder disk;
+    SCOPED_TRACE("full disk made with " + disk.method());
     const std::string old = "old text that must survive\r\n";
-    Spit(*disk / "memo.txt", old);
-    disk->Fill();
-    auto before = Listing(disk->path());
+    const std::string big(2 * filetest::FullDiskFolder::kLimit, 'n');
+    Spit(disk / "memo.txt", old);
+    const auto before = disk.Listing();
+    disk.Fill();
     std::string error;
-    EXPECT_FALSE(WriteFileAtomically(*disk / "memo.txt", std::string(32 * 1024, 'n'), &error));
+    EXPECT_FALSE(WriteFileAtomically(disk / "memo.txt", big, &error));
     EXPECT_NE(error, "");
-    EXPECT_EQ(Slurp(*disk / "memo.txt"), old);
-    EXPECT_EQ(Listing(disk->path()), before);
-    EXPECT_EQ(WriteFileAtomicallyLocked(*disk / "memo.txt", std::string(32 * 1024, 'n'), &error), -1);
-    EXPECT_EQ(Slurp(*disk / "memo.txt"), old);
-    EXPECT_EQ(Listing(disk->path()), before);
+    EXPECT_EQ(WriteFileAtomicallyLocked(disk / "memo.txt", big, &error), -1);
+    disk.MakeRoom();
+    EXPECT_EQ(Slurp(disk / "memo.txt"), old);
+    EXPECT_EQ(disk.Listing(), before);
 }
 
 // A reader never sees a mixture of two versions, nor a short or empty file.

@@ -3,10 +3,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,31 +105,104 @@ private:
     bool mounted_ = false;
 };
 
-// A folder no write can enter: read-only permission bits for an ordinary user, a
-// read-only tmpfs for root. The content is set up before it turns read-only.
+// A folder whose disk can be made full. A small tmpfs where we may mount one; elsewhere
+// (no mount rights, as in most containers) a file-size limit on this process, which makes
+// writes fail the way a full disk does (EFBIG instead of ENOSPC).
+class FullDiskFolder {
+public:
+    static constexpr size_t kLimit = 16 * 1024;  // writes larger than this must fail
+
+    FullDiskFolder() {
+        std::string why;
+        disk_ = SmallDisk::Mount(64 * 1024, &why);
+        if (!disk_) plain_ = std::make_unique<TempFolder>();
+        method_ = disk_ ? "a full tmpfs" : "a file-size limit (" + why + ")";
+    }
+    ~FullDiskFolder() { MakeRoom(); }
+    std::string path() const { return disk_ ? disk_->path() : plain_->path(); }
+    std::string operator/(const std::string& name) const { return path() + "/" + name; }
+    const std::string& method() const { return method_; }
+
+    void Fill() {
+        if (disk_) {
+            disk_->Fill();
+            return;
+        }
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        struct rlimit limit = saved_;
+        limit.rlim_cur = kLimit;
+        oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+        limited_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    void MakeRoom() {
+        if (disk_) ::unlink((*disk_ / ".filler").c_str());
+        if (limited_) {
+            ::setrlimit(RLIMIT_FSIZE, &saved_);
+            ::signal(SIGXFSZ, oldHandler_);
+            limited_ = false;
+        }
+    }
+    // Files the test made that are not part of what it checks.
+    std::set<std::string> Listing() const {
+        auto names = filetest::Listing(path());
+        names.erase(".filler");
+        return names;
+    }
+
+private:
+    std::unique_ptr<SmallDisk> disk_;
+    std::unique_ptr<TempFolder> plain_;
+    std::string method_;
+    struct rlimit saved_ {};
+    sighandler_t oldHandler_ = SIG_DFL;
+    bool limited_ = false;
+};
+
+// Root passes every permission check through CAP_DAC_OVERRIDE; taking it out of this
+// thread's effective set (it stays permitted, so it can come back) makes permission bits
+// count again where root may not mount a read-only tmpfs.
+inline bool SetDacOverride(bool on) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (::syscall(SYS_capget, &header, data) != 0) return false;
+    const unsigned bit = 1u << CAP_DAC_OVERRIDE;
+    data[0].effective = on ? (data[0].effective | bit) : (data[0].effective & ~bit);
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+// A folder no write can enter: a read-only tmpfs for root where it may mount one, else
+// read-only permission bits (for root with CAP_DAC_OVERRIDE dropped while it lives). The
+// content is set up before it turns read-only.
 class ReadOnlyFolder {
 public:
     // files: name -> content, written while the folder can still be written.
     static std::unique_ptr<ReadOnlyFolder> Make(
         const std::vector<std::pair<std::string, std::string>>& files, std::string* why) {
         auto f = std::unique_ptr<ReadOnlyFolder>(new ReadOnlyFolder);
-        if (::geteuid() == 0) {
-            f->disk_ = SmallDisk::Mount(1 << 20, why);
-            if (!f->disk_) return nullptr;
-            f->path_ = f->disk_->path();
-        } else {
-            f->plain_ = std::make_unique<TempFolder>();
-            f->path_ = f->plain_->path();
-        }
+        if (::geteuid() == 0) f->disk_ = SmallDisk::Mount(1 << 20, why);
+        if (!f->disk_) f->plain_ = std::make_unique<TempFolder>();
+        f->path_ = f->disk_ ? f->disk_->path() : f->plain_->path();
         for (const auto& [name, content] : files) Spit(f->path_ + "/" + name, content);
-        bool ok = f->disk_ ? f->disk_->MakeReadOnly() : ::chmod(f->path_.c_str(), 0555) == 0;
-        if (!ok) {
+        if (f->disk_) {
+            if (f->disk_->MakeReadOnly()) return f;
+            *why = std::string("cannot remount read-only: ") + std::strerror(errno);
+            return nullptr;
+        }
+        if (::chmod(f->path_.c_str(), 0555) != 0) {
             *why = std::string("cannot make a folder read-only: ") + std::strerror(errno);
             return nullptr;
+        }
+        if (::geteuid() == 0) {
+            f->droppedOverride_ = SetDacOverride(false);
+            if (!f->droppedOverride_) {
+                *why += "; cannot drop CAP_DAC_OVERRIDE either: " + std::string(std::strerror(errno));
+                return nullptr;
+            }
         }
         return f;
     }
     ~ReadOnlyFolder() {
+        if (droppedOverride_) SetDacOverride(true);
         if (plain_) ::chmod(path_.c_str(), 0755);
     }
     const std::string& path() const { return path_; }
@@ -137,6 +213,7 @@ private:
     std::unique_ptr<SmallDisk> disk_;
     std::unique_ptr<TempFolder> plain_;
     std::string path_;
+    bool droppedOverride_ = false;
 };
 
 // Runs a command (argument vector, no shell) and returns its exit code, -1 if it could

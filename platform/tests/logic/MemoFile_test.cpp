@@ -59,7 +59,7 @@ TEST(MemoFileOpen, FailsOnAReadOnlyFile) {
     std::string why;
     auto ro = filetest::ReadOnlyFolder::Make({{"memo.txt", "text"}}, &why);
     if (!ro) GTEST_SKIP() << why;
-    if (::geteuid() != 0) ::chmod((*ro / "memo.txt").c_str(), 0444);
+    ::chmod((*ro / "memo.txt").c_str(), 0444);  // fails harmlessly on a read-only tmpfs
     MemoFile memo;
     std::string error;
     EXPECT_FALSE(memo.Open(*ro / "memo.txt", &error));
@@ -149,28 +149,30 @@ TEST(MemoFileRewrite, ThroughALinkTheLinkStays) {
 }
 
 TEST(MemoFileRewrite, FullDiskKeepsTheOldContentAndTheLock) {
-    std::string why;
-    auto disk = filetest::SmallDisk::Mount(64 * 1024, &why);
-    if (!disk) GTEST_SKIP() << why;
-    const std::string path = *disk / "memo.txt";
+    filetest::FullDiskFolder disk;
+    SCOPED_TRACE("full disk made with " + disk.method());
+    const std::string path = disk / "memo.txt";
     const std::string old = "what the user had\r\n";
+    const std::string big(2 * filetest::FullDiskFolder::kLimit, 'x');
     Spit(path, old);
     MemoFile memo;
     ASSERT_TRUE(memo.Open(path, nullptr));
-    disk->Fill();
+    disk.Fill();
     std::string error;
-    EXPECT_FALSE(memo.Rewrite(std::string(40 * 1024, 'x'), &error));
+    bool written = memo.Rewrite(big, &error);
+    std::string back;
+    bool read = memo.ReadAll(&back, nullptr);
+    disk.MakeRoom();
+    EXPECT_FALSE(written);
     EXPECT_NE(error, "");
     EXPECT_TRUE(memo.IsOpen());
     EXPECT_EQ(Slurp(path), old);
     EXPECT_FALSE(OtherProcessCanLock(path));
-    std::string back;
-    ASSERT_TRUE(memo.ReadAll(&back, nullptr));
+    ASSERT_TRUE(read);
     EXPECT_EQ(back, old);
 
-    ::unlink((*disk / ".filler").c_str());  // room again: the retry goes through
-    EXPECT_TRUE(memo.Rewrite(std::string(40 * 1024, 'x'), &error)) << error;
-    EXPECT_EQ(Slurp(path), std::string(40 * 1024, 'x'));
+    EXPECT_TRUE(memo.Rewrite(big, &error)) << "retry with room again: " << error;
+    EXPECT_EQ(Slurp(path), big);
 }
 
 TEST(MemoFileRewrite, NotOpenIsAnError) {
