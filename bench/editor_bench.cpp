@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
     ::setenv("XDG_CONFIG_HOME", (dir + "config").c_str(), 1);
     std::ofstream(dir + "output.txt", std::ios::binary) << Corpus(memoMb << 20);
+    if (argc > 3)  // settings to start with, e.g. "WordWrap=0"
+        std::ofstream(dir + "Quillora.ini", std::ios::binary) << "[Quillora]\r\n" << argv[3] << "\r\n";
 
     QElapsedTimer t;
     t.start();

@@ -42,15 +42,25 @@ bool TForm1::LoadMemo() {
     if (!MemoFileStream.Open(MemoFilePath, &error) || !MemoFileStream.ReadAll(&bytes, &error))
         return false;
     MemoCopy = NormalForm(bytes);
+    memoCopyStale_ = false;
     SynEdit1->SetText(MemoCopy);
     return true;
 }
 
+const std::string& TForm1::CurrentMemoCopy() {
+    if (memoCopyStale_) {
+        NormalFormInto(SynEdit1->Text(), MemoCopy);
+        memoCopyStale_ = false;
+    }
+    return MemoCopy;
+}
+
 bool TForm1::WriteMemoCopy(const std::string& path) {
     std::string error;
+    const std::string& bytes = CurrentMemoCopy();
     return path == MemoFilePath && MemoFileStream.IsOpen()
-               ? MemoFileStream.Rewrite(MemoCopy, &error)
-               : WriteFileAtomically(path, MemoCopy, &error);
+               ? MemoFileStream.Rewrite(bytes, &error)
+               : WriteFileAtomically(path, bytes, &error);
 }
 
 bool TForm1::SaveMemoTo(const std::string& path) {
@@ -65,6 +75,7 @@ void TForm1::SwitchMemo(const std::string& path, bool createNew) {
     if (!SaveMemoTo(MemoFilePath)) return;
     SynEdit1->SetText({});
     MemoCopy.clear();
+    memoCopyStale_ = false;
     MemoFileStream.Close();
     MemoFilePath = path;
     std::string error;
@@ -146,7 +157,7 @@ void TForm1::SynEdit1Change() {
     ReDo->setEnabled(SynEdit1->CanRedo());
     if (SynEdit1->GutterShowsLineNumbers()) SetGutterDigitsFromLines();
     UpdateTitle();
-    MemoCopy = NormalForm(SynEdit1->Text());
+    memoCopyStale_ = true;
 }
 
 void TForm1::SynEdit1DropFiles(const QStringList& paths) {
@@ -160,4 +171,5 @@ void TForm1::SynEdit1DropFiles(const QStringList& paths) {
     std::string text = NormalForm(bytes);
     SynEdit1->SetText(text);
     MemoCopy = std::move(text);
+    memoCopyStale_ = false;
 }

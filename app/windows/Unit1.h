@@ -40,7 +40,10 @@ public:
     std::string IniFilePath;
     ::Settings Settings;
     MemoFile MemoFileStream;
-    std::string MemoCopy;  // the memo's bytes as every write puts them on disk
+    // The memo's bytes as every write puts them on disk. After an edit it is brought up
+    // to date when it is next needed (CurrentMemoCopy), not at every keystroke: the
+    // rebuild reads the whole text, which a large memo cannot afford per key.
+    const std::string& CurrentMemoCopy();
     TPzConv PzConv1;
 
     SynEdit* SynEdit1 = nullptr;
@@ -125,6 +128,8 @@ private:
     std::unique_ptr<PasswordProtector> protector_;
     BackupTimerState backupTimer_;
     bool endRequested_ = false;
+    std::string MemoCopy;
+    bool memoCopyStale_ = false;
     BackupFailureNotice backupNotice_;
     struct PanelCache {
         uint64_t change = ~0ull;

@@ -167,9 +167,14 @@ void SynEdit::SetText(std::string_view sjis) {
     std::string utf8 = cp932::decode(NormaliseLineEnds(sjis));
     RegisterEscapes(utf8);
     settingText_ = true;
+    // Scintilla wraps every line of an insertion at once when wrapping is on (seconds
+    // for a large memo); switched on afterwards, it wraps only what is shown and does
+    // the rest when idle.
+    SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0);
     SendScintilla(SCI_CLEARALL);
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
+    SendScintilla(SCI_SETWRAPMODE, wordWrap_ ? SC_WRAP_WORD : SC_WRAP_NONE);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);

@@ -117,7 +117,7 @@ TEST_F(Form1EditTest, CutPasteDeleteSelectAll) {
     EXPECT_EQ(form->SynEdit1->SelLength(), 11);
     form->Delete->trigger();
     EXPECT_EQ(form->SynEdit1->Text(), "");
-    EXPECT_EQ(form->MemoCopy, "");
+    EXPECT_EQ(form->CurrentMemoCopy(), "");
     form->Delete->trigger();  // nothing selected: nothing happens
     EXPECT_EQ(form->SynEdit1->Text(), "");
 }

@@ -60,7 +60,7 @@ TEST(Form1Memo, OddBytesSurviveCloseWithoutEdits) {
     filetest::Spit(folder.Memo(), kOddBytes);
     FakeDialogs dialogs;
     auto form = Start(folder);
-    EXPECT_EQ(form->MemoCopy, NormalForm(kOddBytes));
+    EXPECT_EQ(form->CurrentMemoCopy(), NormalForm(kOddBytes));
     EXPECT_EQ(NormalForm(form->SynEdit1->Text()), NormalForm(kOddBytes));
     EXPECT_FALSE(form->SynEdit1->Modified());
     ASSERT_TRUE(CloseForm(*form));
@@ -137,12 +137,12 @@ TEST(Form1Memo, ModifiedMarkComesWithAnEditAndGoesWithUndo) {
     Type(*form, "x");
     EXPECT_EQ(form->windowTitle(), plain + QStringLiteral("（更新）"));
     EXPECT_TRUE(form->UnDo->isEnabled());
-    EXPECT_EQ(form->MemoCopy, "xtext\r\n");
+    EXPECT_EQ(form->CurrentMemoCopy(), "xtext\r\n");
     form->UnDo->trigger();
     EXPECT_FALSE(form->UnDo->isEnabled());
     EXPECT_TRUE(form->ReDo->isEnabled());
     EXPECT_EQ(form->windowTitle(), plain);
-    EXPECT_EQ(form->MemoCopy, "text\r\n");
+    EXPECT_EQ(form->CurrentMemoCopy(), "text\r\n");
 }
 
 TEST(Form1Memo, SwitchingThroughTheDialogFillsTheHistory) {
