@@ -2,6 +2,7 @@
 #include <QStatusBar>
 
 #include "app/logic/Backup.h"
+#include "app/logic/PathParts.h"
 #include "app/windows/Unit1.h"
 
 void TForm1::AutoBackUpTimerTimer() { MakeBackup(); }
@@ -18,8 +19,11 @@ void TForm1::MakeBackup() {
     statusBar()->repaint();
     // A backup that cannot be written must neither end the program nor bury the user
     // in boxes: the first failure of a target is shown, repeats only after a success.
+    // Date-and-time names change every minute, so their failures are told apart by the
+    // folder, not the name.
     bool written = WriteMemoCopy(*target);
-    if (backupNotice_.ShouldReport(*target, written)) ShowWriteFailure(*target);
+    const std::string key = Settings.BackupType == 0 ? FolderOf(*target) : *target;
+    if (backupNotice_.ShouldReport(key, written)) ShowWriteFailure(*target);
     StatusPanels[4]->setText(previous);
     statusBar()->repaint();
 }

@@ -153,3 +153,18 @@ TEST_F(Form1BackupTest, TimerFollowsTheSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Form1BackupTest, DateNamesInAnUnwritableFolderAreReportedOnce) {
+    form->Settings.BackupType = 0;
+    // The names of two different minutes, both taken by folders.
+    std::filesystem::create_directories(folder / "200412270905.txt/x");
+    std::filesystem::create_directories(folder / "200412270906.txt/x");
+    form->AutoBackUpTimerTimer();
+    form->Now = [] { return QDateTime(QDate(2004, 12, 27), QTime(9, 6, 30)); };
+    form->AutoBackUpTimerTimer();
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+}  // namespace
