@@ -38,17 +38,13 @@ bool RandomBytes(unsigned char* out, size_t n) {
 
 // The folder must be ours and closed to others; otherwise someone else could swap the key.
 bool EnsurePrivateFolder(const std::string& folder, std::string* error) {
-    size_t slash = folder.rfind('/');
-    if (slash != std::string::npos && slash > 0) {
-        std::string parent = folder.substr(0, slash);
-        if (::mkdir(parent.c_str(), 0700) != 0 && errno != EEXIST) {
-            *error = ErrorText("cannot create", parent, errno);
+    for (size_t slash = folder.find('/', 1); ; slash = folder.find('/', slash + 1)) {
+        std::string step = folder.substr(0, slash);
+        if (!step.empty() && ::mkdir(step.c_str(), 0700) != 0 && errno != EEXIST) {
+            *error = ErrorText("cannot create", step, errno);
             return false;
         }
-    }
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        *error = ErrorText("cannot create", folder, errno);
-        return false;
+        if (slash == std::string::npos) break;
     }
     struct stat st;
     if (::lstat(folder.c_str(), &st) != 0) {
@@ -136,7 +132,7 @@ bool Seal(const std::string& key, const unsigned char* nonce, std::string_view p
     return ok;
 }
 
-std::optional<std::string> Open(const std::string& key, std::string_view blob) {
+std::optional<std::string> Unseal(const std::string& key, std::string_view blob) {
     if (blob.size() < kNonceSize + kTagSize) return std::nullopt;
     auto* bytes = reinterpret_cast<const unsigned char*>(blob.data());
     size_t textSize = blob.size() - kNonceSize - kTagSize;
@@ -210,5 +206,5 @@ std::optional<std::string> SecretStore::Reveal(std::string_view stored) {
     if (!IsProtectedForm(stored)) return std::nullopt;
     std::optional<std::string> blob = Base64Decode(stored.substr(kPrefix.size()));
     if (!blob || !LoadKey(false)) return std::nullopt;
-    return Open(key_, *blob);
+    return Unseal(key_, *blob);
 }

@@ -142,7 +142,7 @@ public:
             limited_ = false;
         }
     }
-    // Files the test made that are not part of what it checks.
+    // The folder's names, without the filler that makes the disk full.
     std::set<std::string> Listing() const {
         auto names = filetest::Listing(path());
         names.erase(".filler");

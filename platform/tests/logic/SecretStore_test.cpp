@@ -36,7 +36,7 @@ TEST(SecretStoreTest, ProtectedFormIsOneLineWithoutTheSecretAndRevealsBack) {
 
 TEST(SecretStoreTest, KeyPersistsAndIsPrivate) {
     filetest::TempFolder dir;
-    const std::string folder = dir / "config/Quillora";
+    const std::string folder = dir / "home/.config/Quillora";  // nothing of it exists yet
     std::string stored = SecretStore(folder).Protect("hunter2");
     ASSERT_NE(stored, "");
     EXPECT_EQ(filetest::ModeOf(folder), 0700u);
