@@ -1,6 +1,7 @@
 // The main window's widgets, commands and menus.
 #include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -104,6 +105,7 @@ void TForm1::BuildActions() {
 }
 
 void TForm1::BuildMenus() {
+    menuBar()->setFont(QApplication::font());
     QMenu* file = menuBar()->addMenu(kFile);
     file->addAction(ChangeMemo);
     menu_FileHistoryMenu = file->addMenu(QStringLiteral("最近使用したファイル(&F)"));
@@ -146,6 +148,7 @@ void TForm1::BuildMenus() {
     help->addAction(Version);
 
     PopupMenu1 = new QMenu(this);
+    PopupMenu1->setFont(QApplication::font());
     PopupMenu1->addActions({UnDo, ReDo});
     PopupMenu1->addSeparator();
     PopupMenu1->addActions({Find, Replace});
@@ -177,12 +180,20 @@ void TForm1::BuildMenus() {
 }
 
 void TForm1::BuildStatusBar() {
+    // The bar keeps the desktop's font whatever font the memo is shown in.
+    statusBar()->setFont(QApplication::font());
+    // The widths were chosen for the clock in a narrow Windows font; a wider desktop font
+    // gets the room its widest texts need.
+    const QFontMetrics metrics(statusBar()->font());
+    const QString widest[4] = {QStringLiteral("0000/00/00(水) 00:00:00"), QStringLiteral("00000行　000桁"),
+                               QStringLiteral("矩形選択"), QStringLiteral("上書き")};
     for (int i = 0; i < 5; ++i) {
         StatusPanels[i] = new QLabel(this);
         StatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         StatusPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         if (i < 4) {
-            StatusPanels[i]->setFixedWidth(kPanelWidths[i]);
+            StatusPanels[i]->setFixedWidth(
+                std::max(kPanelWidths[i], metrics.horizontalAdvance(widest[i]) + 8));
             statusBar()->addWidget(StatusPanels[i]);
         } else {
             StatusPanels[i]->setMinimumWidth(kPanelWidths[i]);

@@ -94,7 +94,8 @@ void TForm1::WriteMemoKeysAfterSwitch() {
     std::string error;
     IniFile ini = LoadIniFile(IniFilePath, &error);
     SetMemoKeys(ini, MemoFilePath);
-    if (!SaveIniFile(IniFilePath, ini, &error))
+    // An existing file we cannot read must not be replaced by the two keys alone.
+    if (!error.empty() || !SaveIniFile(IniFilePath, ini, &error))
         Dialogs::Current().Message(
             this, Form1Text::kCannotCreateFile.arg(PathText(IniFilePath)), Form1Text::kAppTitle,
             Dialogs::Buttons::Ok);

@@ -74,8 +74,10 @@ void TForm1::LoadSettingsFromFile() {
 }
 
 void TForm1::SaveSettings() {
+    // An existing file we cannot read must not be replaced by our keys alone.
     std::string error;
     IniFile ini = LoadIniFile(IniFilePath, &error);
+    if (!error.empty()) throw std::runtime_error(CannotCreate(IniFilePath).toStdString());
     WindowValues window;
     window.WindowHeight = height();
     window.WindowWidth = width();

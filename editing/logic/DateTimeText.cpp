@@ -52,8 +52,10 @@ std::string DateSeparatorOf(std::string_view format) {
     std::size_t first = 0;
     while (first < format.size() && !IsFieldLetter(format[first])) ++first;
     if (first == format.size()) return "/";
+    // A blank separator ("d MMM yyyy" style formats) would make the numeric clock
+    // unreadable; those locales get the slash.
     std::string separator = LiteralAfterRun(format, first);
-    return separator.empty() ? "/" : separator;
+    return separator.find_first_not_of(' ') == std::string::npos ? "/" : separator;
 }
 
 std::string TimeText(const ClockReading& now, const TimeShape& shape, std::string_view am,

@@ -82,7 +82,7 @@ bool TryWww(std::string_view line, std::size_t i, std::vector<Match>& out, std::
     std::size_t end = TrimTrailing(line, i, UriEnd(line, i));
     std::size_t hostEnd = i;
     while (hostEnd < end && IsHostChar(static_cast<unsigned char>(line[hostEnd]))) ++hostEnd;
-    if (!LooksLikeDomain(line.substr(i, hostEnd - i))) return false;
+    if (hostEnd < i + 4 || !LooksLikeDomain(line.substr(i + 4, hostEnd - i - 4))) return false;
     out.push_back({i, end - i, Kind::Www});
     next = end;
     return true;

@@ -78,7 +78,13 @@ TEST_F(Form1EditTest, PanelsForCaretModesAndClock) {
 
 TEST_F(Form1EditTest, StatusBarHasFivePanelsOfTheGivenWidths) {
     const int widths[] = {140, 90, 60, 45};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(form->StatusPanels[i]->width(), widths[i]);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_GE(form->StatusPanels[i]->width(), widths[i]);
+        form->UpDateStatusBarUpdate();
+        QFontMetrics metrics(form->StatusPanels[i]->font());
+        EXPECT_LE(metrics.horizontalAdvance(form->StatusPanels[i]->text()),
+                  form->StatusPanels[i]->width()) << "panel " << i << " cut off";
+    }
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     EXPECT_GT(form->StatusPanels[4]->width(), 50);  // takes the rest of the bar

@@ -4,6 +4,8 @@
 
 #include "app/tests/windows/FormTestSupport.h"
 #include "app/windows/Form1Text.h"
+#include "app/windows/Program.h"
+#include "platform/logic/InstanceLock.h"
 
 using namespace formtest;
 
@@ -81,6 +83,45 @@ TEST(Form1Faults, ReadOnlyFolderKeepsTheProgramOnTheCurrentMemo) {
     readOnly.Lift();
     EXPECT_TRUE(CloseForm(*form));
     EXPECT_EQ(filetest::Slurp(memo), "precious\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Form1Faults, SettingsFileNotWritableAtClosingKeepsTheWindowOpen) {
+    ProgramFolder folder;
+    FakeDialogs dialogs;
+    auto form = Start(folder);
+    Type(*form, "memo");
+    std::filesystem::remove(folder.Ini());
+    std::filesystem::create_directories(folder.Ini() + "/blocked");  // a folder in its place
+    EXPECT_FALSE(CloseForm(*form));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              QStringLiteral("ファイル %1 を作成できません").arg(QString::fromStdString(folder.Ini())));
+    EXPECT_EQ(dialogs.messages[0].caption, "Quillora");
+    EXPECT_EQ(filetest::Slurp(folder.Memo()), "memo\r\n");  // written before the settings
+    std::filesystem::remove_all(folder.Ini());
+    EXPECT_TRUE(CloseForm(*form));
+    EXPECT_NE(filetest::Slurp(folder.Ini()).find("WindowWidth=640"), std::string::npos);
+}
+
+TEST(Form1Faults, SettingsFileNotCreatableEndsTheStart) {
+    std::string why;
+    auto readOnly = filetest::ReadOnlyFolder::Make({}, &why);
+    if (!readOnly) GTEST_SKIP() << why;
+    filetest::TempFolder runtime;
+    FakeDialogs dialogs;
+    InstanceLock lock(runtime.path());
+    bool loopRan = false;
+    int code = RunProgram(lock, readOnly->path() + "/", [&] { loopRan = true; });
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(loopRan);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("ファイル %1 を作成できません")
+                                            .arg(QString::fromStdString(readOnly->path() + "/Quillora.ini")));
+    EXPECT_EQ(dialogs.messages[0].caption, "Quillora");
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ TEST(DateSeparator, TakenFromTheShortDateFormat) {
     EXPECT_EQ(editing::DateSeparatorOf("dd.MM.yyyy"), ".");
     EXPECT_EQ(editing::DateSeparatorOf("yyyy-MM-dd"), "-");
     EXPECT_EQ(editing::DateSeparatorOf("yyyyMMdd"), "/");
+    EXPECT_EQ(editing::DateSeparatorOf("d MMM yyyy"), "/");
 }
 
 TEST(ClockText, StatusBarPattern) {
