@@ -99,7 +99,7 @@ void TForm1::ApplySettings() {
     // 2.-6.
     SynEdit1->SetGutter(Settings.GutterVisible, Settings.GutterWidth, Settings.ShowLineNumbers);
     SynEdit1->SetRightEdgeColumn(Settings.ShowRightEdge ? Settings.RightEdge : 0);
-    SynEdit1->setAutoIndent(Settings.AutoIndent);
+    SynEdit1->SetAutoIndent(Settings.AutoIndent);
     SynEdit1->SetColumnSelect(Settings.ColumnSelect);
     SynEdit1->setTabWidth(Settings.TabWidth);
     SynEdit1->SetUndoLimit(Settings.UndoBuffer);

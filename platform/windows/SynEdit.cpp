@@ -79,7 +79,6 @@ SynEdit::SynEdit(QWidget* parent) : QsciScintilla(parent) {
     SendScintilla(SCI_SETMARGINWIDTHN, 2, 0L);
     SendScintilla(SCI_SETTABINDENTS, 0);
     SendScintilla(SCI_SETUSETABS, 1);
-    setAutoIndent(true);
     setAcceptDrops(true);
     setWrapVisualFlags(QsciScintilla::WrapFlagNone);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &SynEdit::OnModified);
@@ -598,6 +597,12 @@ void SynEdit::keyPressEvent(QKeyEvent* e) {
     if (columnSelect_ && (mods & Qt::ShiftModifier) && !(mods & Qt::AltModifier) &&
         std::find(std::begin(kMoves), std::end(kMoves), e->key()) != std::end(kMoves))
         mods |= Qt::AltModifier;  // Shift+arrows extend a rectangle in column mode
+    const bool newLine = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+                         !(mods & (Qt::ControlModifier | Qt::AltModifier));
+    if (newLine && autoIndent_) {
+        NewLineKeepingIndent(e);
+        return;
+    }
     QByteArray typed = e->text().toUtf8();
     std::string kept = typed.isEmpty() ? std::string()
                                        : cp932::decode(cp932::encodeExternal(typed.toStdString()));
@@ -609,6 +614,19 @@ void SynEdit::keyPressEvent(QKeyEvent* e) {
                        static_cast<ushort>(e->count()));
     QsciScintilla::keyPressEvent(&replaced);
     e->setAccepted(replaced.isAccepted());
+}
+
+// A new line starts with the leading blanks of the line the caret was on, byte for
+// byte (tabs stay tabs), as one undoable step with the line break.
+void SynEdit::NewLineKeepingIndent(QKeyEvent* e) {
+    long pos = SendScintilla(SCI_GETCURRENTPOS);
+    long lineStart = SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, pos));
+    std::string_view before = RangeView(lineStart, pos);
+    std::string indent(before.substr(0, before.find_first_not_of(" \t")));
+    SendScintilla(SCI_BEGINUNDOACTION);
+    QsciScintilla::keyPressEvent(e);
+    if (!indent.empty()) SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(indent.size()), indent.c_str());
+    SendScintilla(SCI_ENDUNDOACTION);
 }
 
 void SynEdit::inputMethodEvent(QInputMethodEvent* e) {
@@ -640,7 +658,8 @@ bool SynEdit::PointInSelection(const QPoint& p) const {
 void SynEdit::ForwardMouse(QMouseEvent* e) {
     Qt::KeyboardModifiers mods = e->modifiers();
     bool addAlt = columnSelect_ && (e->buttons() & Qt::LeftButton || e->button() == Qt::LeftButton);
-    if (addAlt) mods |= Qt::AltModifier;
+    // Scintilla under Qt starts a rectangle on Ctrl+Alt with the left button.
+    if (addAlt) mods |= Qt::AltModifier | Qt::ControlModifier;
     QMouseEvent copy(e->type(), e->position(), e->scenePosition(), e->globalPosition(), e->button(),
                      e->buttons(), mods, e->pointingDevice());
     switch (e->type()) {

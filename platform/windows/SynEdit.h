@@ -96,6 +96,8 @@ public:
     int GutterDigitCount() const { return gutterDigits_; }
     void SetRightEdgeColumn(int column);  // 0: none
     void SetExtraLineSpacing(int pixels);
+    void SetAutoIndent(bool on) { autoIndent_ = on; }
+    bool AutoIndent() const { return autoIndent_; }
     void SetUndoLimit(int steps) { undoLimit_ = steps; }
     int UndoLimit() const { return undoLimit_; }
 
@@ -159,6 +161,7 @@ private:
     void ApplyScrollBars();
     void UpdateGutterWidth();
     void ForwardMouse(QMouseEvent* e);
+    void NewLineKeepingIndent(QKeyEvent* e);
     std::string_view RangeView(long start, long end) const;
     bool PointInSelection(const QPoint& p) const;
 
@@ -168,6 +171,7 @@ private:
     bool pendingChange_ = false;
     uint64_t changeCounter_ = 0;
     bool columnSelect_ = false;
+    bool autoIndent_ = true;
     bool wordWrap_ = false;
     ScrollBars scrollBars_ = ScrollBars::Vertical;
     bool gutterVisible_ = true;
