@@ -7,6 +7,8 @@
 #include <QStatusBar>
 
 #include "app/windows/Unit1.h"
+#include "editing/windows/ConvertCommands.h"
+#include "editing/windows/FindReplace.h"
 #include "platform/windows/ShellOpen.h"
 #include "platform/windows/SynEdit.h"
 
@@ -92,8 +94,7 @@ void TForm1::BuildActions() {
     UnDo->setEnabled(false);
     ReDo->setEnabled(false);
     // Commands whose windows come with later work stay visible but disabled.
-    for (QAction* later : {Find, Replace, ToUpper, ToLower, ToZenkaku, ToHankaku, ToHiragana,
-                           ToKatakana, SendMail, AddrList, WebSearch, WebSearchSet, OpenFolder,
+    for (QAction* later : {SendMail, AddrList, WebSearch, WebSearchSet, OpenFolder,
                            Setting, Help, Version, Print, PrintPreview, PrinterSetting,
                            PageSetting})
         later->setEnabled(false);
@@ -218,6 +219,10 @@ void TForm1::ConnectHandlers() {
     connect(Delete, &QAction::triggered, SynEdit1, &SynEdit::ClearSelection);
     connect(SelectAll, &QAction::triggered, SynEdit1, &SynEdit::SelectAllText);
     connect(Copy, &QAction::triggered, this, &TForm1::CopyExecute);
+    findReplace_ = std::make_unique<FindReplaceCommands>(*SynEdit1, this);
+    connect(Find, &QAction::triggered, findReplace_.get(), &FindReplaceCommands::FindExecute);
+    connect(Replace, &QAction::triggered, findReplace_.get(), &FindReplaceCommands::ReplaceExecute);
+    ConnectConversions();
     connect(Date, &QAction::triggered, this, &TForm1::DateExecute);
     connect(Time, &QAction::triggered, this, &TForm1::TimeExecute);
     connect(SynEdit1, &SynEdit::Scrolled, this, &TForm1::SynEdit1Scroll);
@@ -227,6 +232,27 @@ void TForm1::ConnectHandlers() {
     connect(SynEdit1, &SynEdit::InsertKeyDown, this, &TForm1::ApplySettings);
     connect(SynEdit1, &SynEdit::UriActivated, this,
             [](const QString& target) { ShellOpener::Current().Open(target); });
+}
+
+void TForm1::ConnectConversions() {
+    const std::pair<QAction*, editing::CharConversion> conversions[] = {
+        {ToUpper, editing::CharConversion::ToUpper},       {ToLower, editing::CharConversion::ToLower},
+        {ToZenkaku, editing::CharConversion::ToZenkaku},   {ToHankaku, editing::CharConversion::ToHankaku},
+        {ToHiragana, editing::CharConversion::ToHiragana}, {ToKatakana, editing::CharConversion::ToKatakana}};
+    for (const auto& [action, conversion] : conversions) {
+        connect(action, &QAction::triggered, this,
+                [this, conversion = conversion] { ConvertSelection(*SynEdit1, conversion); });
+        action->setEnabled(false);
+    }
+    // The update rule runs before a menu opens as well as at idle moments.
+    for (QMenu* menu : findChildren<QMenu*>())
+        connect(menu, &QMenu::aboutToShow, this, &TForm1::UpdateConversions);
+}
+
+void TForm1::UpdateConversions() {
+    const bool enabled = ConvertEnabled(*SynEdit1);
+    for (QAction* action : {ToUpper, ToLower, ToZenkaku, ToHankaku, ToHiragana, ToKatakana})
+        action->setEnabled(enabled);
 }
 
 void TForm1::UnDoExecute() {

@@ -55,6 +55,7 @@ void TForm1::TimeExecute() {
 
 void TForm1::OnIdle() {
     if (!isVisible() || !isEnabled()) return;
+    UpdateConversions();
     UpDateStatusBarUpdate();
 }
 

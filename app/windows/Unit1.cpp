@@ -10,6 +10,7 @@
 #include "app/logic/SettingsFile.h"
 #include "app/logic/StartCursor.h"
 #include "app/windows/Form1Text.h"
+#include "editing/windows/FindReplace.h"
 #include "platform/logic/MemoFile.h"
 #include "platform/windows/Dialogs.h"
 #include "platform/windows/SynEdit.h"

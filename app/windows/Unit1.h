@@ -19,6 +19,7 @@
 class QAction;
 class QMenu;
 class SynEdit;
+class FindReplaceCommands;
 class PasswordProtector;
 
 class TForm1 : public QMainWindow {
@@ -110,6 +111,8 @@ private:
     void BuildMenus();
     void BuildStatusBar();
     void ConnectHandlers();
+    void ConnectConversions();
+    void UpdateConversions();
     void CreateSettingsFileIfMissing();
     void LoadSettingsFromFile();
     void ApplyLooks();
@@ -124,6 +127,7 @@ private:
     QString SelectionPanel();
     QAction* NewAction(const char* caption, const QKeySequence& key = {});
 
+    std::unique_ptr<FindReplaceCommands> findReplace_;
     std::string programDir_;
     std::unique_ptr<PasswordProtector> protector_;
     BackupTimerState backupTimer_;

@@ -186,3 +186,17 @@ TEST_F(Form1EditTest, TimeInATwelveHourLocale) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Form1EditTest, StatusBarRefreshesAtIdleMoments) {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    Load("ab\r\ncd");
+    form->SynEdit1->SetSelStart(5);
+    RunIdle();
+    EXPECT_EQ(form->StatusPanels[1]->text(), QStringLiteral("2行　2桁"));
+    EXPECT_EQ(form->StatusPanels[0]->text(), QStringLiteral("2004/05/12(水) 14:03:09"));
+}
+
+}  // namespace

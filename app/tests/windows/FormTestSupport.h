@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <deque>
 #include <memory>
 #include <string>
@@ -92,6 +94,14 @@ inline void Type(TForm1& form, const QString& text) {
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, ch);
         QApplication::sendEvent(form.SynEdit1, &release);
     }
+}
+
+// Lets the message loop go idle once, so idle-time updates run. (QTest::qWait sleeps
+// between turns instead of waiting in the loop, which is no idle moment.)
+inline void RunIdle() {
+    QEventLoop loop;
+    QTimer::singleShot(30, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 inline void PressEnter(TForm1& form) { QTest::keyClick(form.SynEdit1, Qt::Key_Return); }
