@@ -105,6 +105,17 @@ void TForm1::BuildActions() {
     SynEdit1->SetReservedKeys(keys);
 }
 
+// The Edit menu and the context menu begin alike.
+void TForm1::AddEditCommands(QMenu* menu) {
+    menu->addActions({UnDo, ReDo});
+    menu->addSeparator();
+    menu->addActions({Find, Replace});
+    menu->addSeparator();
+    menu->addActions({Cut, Copy, Paste, Delete, SelectAll});
+    menu->addSeparator();
+    menu->addActions({Date, Time});
+}
+
 void TForm1::BuildMenus() {
     menuBar()->setFont(QApplication::font());
     QMenu* file = menuBar()->addMenu(kFile);
@@ -116,13 +127,7 @@ void TForm1::BuildMenus() {
     file->addAction(menu_Close);
 
     QMenu* edit = menuBar()->addMenu(kEdit);
-    edit->addActions({UnDo, ReDo});
-    edit->addSeparator();
-    edit->addActions({Find, Replace});
-    edit->addSeparator();
-    edit->addActions({Cut, Copy, Paste, Delete, SelectAll});
-    edit->addSeparator();
-    edit->addActions({Date, Time});
+    AddEditCommands(edit);
     edit->addSeparator()->setVisible(false);
     edit->addAction(menu_Reconvert);
 
@@ -150,13 +155,7 @@ void TForm1::BuildMenus() {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setFont(QApplication::font());
-    PopupMenu1->addActions({UnDo, ReDo});
-    PopupMenu1->addSeparator();
-    PopupMenu1->addActions({Find, Replace});
-    PopupMenu1->addSeparator();
-    PopupMenu1->addActions({Cut, Copy, Paste, Delete, SelectAll});
-    PopupMenu1->addSeparator();
-    PopupMenu1->addActions({Date, Time});
+    AddEditCommands(PopupMenu1);
     PopupMenu1->addSeparator();
     QMenu* popupConvert = PopupMenu1->addMenu(kConvert);
     popupConvert->addActions({ToUpper, ToLower, ToZenkaku, ToHankaku, ToHiragana, ToKatakana});

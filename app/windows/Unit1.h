@@ -109,6 +109,7 @@ private:
     void BuildWindow();
     void BuildActions();
     void BuildMenus();
+    void AddEditCommands(QMenu* menu);
     void BuildStatusBar();
     void ConnectHandlers();
     void ConnectConversions();
