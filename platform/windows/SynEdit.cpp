@@ -260,6 +260,12 @@ void SynEdit::ReplaceRanges(const std::vector<Range>& ranges, std::string_view r
             positions.emplace_back(s, e);
         }
     }
+    // QScintilla answers every modification notice by counting the characters from the
+    // start of the document, which would make a million replacements take hours. The
+    // replacements go unannounced and count as one change of the text.
+    const long mask = SendScintilla(SCI_GETMODEVENTMASK);
+    const int linesBefore = LineCount();
+    SendScintilla(SCI_SETMODEVENTMASK, 0L);
     long shift = 0;
     for (const auto& [s, e] : positions) {
         SendScintilla(SCI_BEGINUNDOACTION);
@@ -267,6 +273,11 @@ void SynEdit::ReplaceRanges(const std::vector<Range>& ranges, std::string_view r
         SendScintilla(SCI_ENDUNDOACTION);
         shift += static_cast<long>(utf8.size()) - (e - s);
     }
+    SendScintilla(SCI_SETMODEVENTMASK, mask);
+    ++changeCounter_;
+    pendingChange_ = true;
+    emit textChanged();
+    if (LineCount() != linesBefore) emit linesChanged();
     SendScintilla(SCI_GOTOPOS, positions.back().second + shift);
 }
 
