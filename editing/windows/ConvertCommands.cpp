@@ -6,7 +6,8 @@
 void ConvertSelection(SynEdit& editor, editing::CharConversion conversion) {
     const std::string selected = editor.SelText();
     if (selected.empty()) {
-        Dialogs::Current().Message(editor.window(), QStringLiteral("変換文字列が選択されていません"),
+        Dialogs::Current().Message(editor.window(),
+                                   QStringLiteral("変換文字列が選択されていません"),
                                    QStringLiteral("警告"), Dialogs::Buttons::Ok);
         return;
     }

@@ -78,9 +78,9 @@ TEST(ConvertSelection, ARectangleBeyondTheLineEndIsOfferedButWarns) {
     ASSERT_TRUE(editor.SelText().empty());
     EXPECT_TRUE(ConvertEnabled(editor));
     for (CharConversion c : all) ConvertSelection(editor, c);
-    EXPECT_EQ(boxes.messages,
-              std::vector<ShownMessage>(std::size(all), {QStringLiteral("変換文字列が選択されていません"),
-                                                          QStringLiteral("警告")}));
+    const ShownMessage warning{QStringLiteral("変換文字列が選択されていません"),
+                               QStringLiteral("警告")};
+    EXPECT_EQ(boxes.messages, std::vector<ShownMessage>(std::size(all), warning));
     EXPECT_EQ(editor.Text(), "ab\r\nlonger line");
     EXPECT_FALSE(editor.CanUndo());
 }

@@ -1,5 +1,7 @@
 // Find and replace driven through the dialogs' handlers over a real editor.
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -284,6 +286,34 @@ TEST_F(FindReplaceTest, ReplaceAllAgreesWithTheLoopOnRandomTexts) {
         ASSERT_EQ(UndoTrail(linear), UndoTrail(literal));
     }
     EXPECT_TRUE(boxes.messages.empty());
+}
+
+TEST_F(FindReplaceTest, ReplaceAllIsOneChangeOfTheTextAndStaysLinear) {
+    // 100,000 occurrences in a 1 MB memo of kanji and kana: a few tens of milliseconds
+    // done in one pass, many minutes if every replacement cost a walk over the text.
+    std::string line;
+    for (int i = 0; i < 10; ++i) line += "a" + Sjis("漢字かな") + "x";
+    std::string memo;
+    for (int i = 0; i < 10000; ++i) memo += line + "\r\n";
+    editor.SetText(memo);
+    const uint64_t counterBefore = editor.ChangeCounter();
+    QSignalSpy changes(&editor, &SynEdit::Changed);
+    commands.ReplaceDialog1->SetFindText("a");
+    commands.ReplaceDialog1->SetReplaceText(Sjis("あa"));
+    QElapsedTimer timer;
+    timer.start();
+    commands.ReplaceDialog1Replace(true);
+    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_NE(editor.ChangeCounter(), counterBefore);
+    const std::string text = editor.Text();
+    EXPECT_EQ(text.size(), memo.size() + 200000);
+    // The caret stands before the last "漢字かなx\r\n"; one undo takes back "あa" there.
+    const std::size_t tail = text.size() - 11;
+    EXPECT_EQ(editor.SelStart(), static_cast<long long>(tail));
+    editor.Undo();
+    EXPECT_EQ(editor.Text(), text.substr(0, tail - 3) + "a" + text.substr(tail));
+    EXPECT_EQ(changes.count(), 2);
 }
 
 }  // namespace
