@@ -58,15 +58,28 @@ inline constexpr BytePair sjisToJis(u8 s1, u8 s2) {
     return {static_cast<u8>(kJisRowOfLead[s1] - (s2 < 0x9F ? 1 : 0)), kJisCellOfTrail[s2]};
 }
 
+// Shift_JIS lead byte of each JIS row byte (0 for bytes outside 0x21..0x7E, never a lead).
+inline constexpr std::array<u8, 256> kLeadOfJisRow = [] {
+    std::array<u8, 256> t{};
+    for (int j1 = 0x21; j1 <= 0x7E; ++j1) t[j1] = static_cast<u8>(((j1 + 1) >> 1) + (j1 >= 0x5F ? 0xB0 : 0x70));
+    return t;
+}();
+
+// Shift_JIS second byte of each JIS cell byte, for even rows [0] and odd rows [1]: a
+// lookup instead of a branch on the row's parity, which random kanji cannot predict.
+inline constexpr std::array<std::array<u8, 256>, 2> kTrailOfJisCell = [] {
+    std::array<std::array<u8, 256>, 2> t{};
+    for (int j2 = 0; j2 < 256; ++j2) {
+        t[0][j2] = static_cast<u8>(j2 + 0x7E);
+        t[1][j2] = static_cast<u8>(j2 + (j2 >= 0x60 ? 0x20 : 0x1F));
+    }
+    return t;
+}();
+
 inline constexpr bool isJisRowByte(u8 j1) { return j1 >= 0x21 && j1 <= 0x7E; }
 
-// Only for j1 in 0x21..0x7E; the second byte is not validated.
-inline constexpr BytePair jisToSjis(u8 j1, u8 j2) {
-    u8 s2 = (j1 & 1) ? static_cast<u8>(j2 + (j2 >= 0x60 ? 0x20 : 0x1F))
-                     : static_cast<u8>(j2 + 0x7E);
-    u8 s1 = static_cast<u8>(((j1 + 1) >> 1) + (j1 >= 0x5F ? 0xB0 : 0x70));
-    return {s1, s2};
-}
+// The second byte is not validated; for j1 outside 0x21..0x7E the first byte is 0.
+inline constexpr BytePair jisToSjis(u8 j1, u8 j2) { return {kLeadOfJisRow[j1], kTrailOfJisCell[j1 & 1][j2]}; }
 
 // The byte at i, or 0 past the end.
 inline u8 byteAt(const u8* s, std::size_t i, std::size_t n) { return i < n ? s[i] : 0; }

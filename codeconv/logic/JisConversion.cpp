@@ -103,15 +103,16 @@ u8* pzconv::jisToSjisInto(const u8* s, std::size_t n, u8* w) {
             }
         }
         if (twoByte) {
-            // A pair whose first byte is outside 0x21..0x7E (a CR LF, say) gives nothing;
-            // a single last byte is dropped.
-            if (i + 1 < n && isJisRowByte(s[i])) {
+            // Pairs up to the next ESC. A pair whose first byte is outside 0x21..0x7E (a CR
+            // LF, say) gives nothing; a single last byte is dropped.
+            do {
+                if (i + 1 >= n) return w;
                 const BytePair p = jisToSjis(s[i], s[i + 1]);
                 w[0] = p.first;
                 w[1] = p.second;
-                w += 2;
-            }
-            i += 2;
+                w += p.first != 0 ? 2 : 0;
+                i += 2;
+            } while (i < n && s[i] != kEsc);
             continue;
         }
         // One-byte mode: everything up to the next ESC passes unchanged; an ESC that
