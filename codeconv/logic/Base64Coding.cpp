@@ -29,11 +29,7 @@ inline unsigned bitsOf(u8 c) {
 
 }  // namespace
 
-std::string TPzConv::B64Encode(std::string_view text) {
-    const u8* s = bytesOf(text);
-    const std::size_t n = text.size();
-    std::string out = freshBuffer((n + 2) / 3 * 4);
-    u8* w = reinterpret_cast<u8*>(out.data());
+u8* pzconv::b64EncodeInto(const u8* s, std::size_t n, u8* w) {
     std::size_t i = 0;
     for (; i + 3 <= n; i += 3, w += 4) {
         const unsigned v = unsigned(s[i]) << 16 | unsigned(s[i + 1]) << 8 | s[i + 2];
@@ -44,12 +40,20 @@ std::string TPzConv::B64Encode(std::string_view text) {
         const unsigned v = unsigned(s[i]) << 4;
         std::memcpy(w, kB64DigitPairs[v].data(), 2);
         w[2] = w[3] = '=';
+        w += 4;
     } else if (n - i == 2) {
         const unsigned v = (unsigned(s[i]) << 8 | s[i + 1]) << 2;
         std::memcpy(w, kB64DigitPairs[v >> 6].data(), 2);
         w[2] = static_cast<u8>(kB64Digits[v & 63]);
         w[3] = '=';
+        w += 4;
     }
+    return w;
+}
+
+std::string TPzConv::B64Encode(std::string_view text) {
+    std::string out = freshBuffer(b64EncodedSize(text.size()));
+    b64EncodeInto(bytesOf(text), text.size(), reinterpret_cast<u8*>(out.data()));
     return out;
 }
 

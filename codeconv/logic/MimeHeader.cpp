@@ -44,7 +44,13 @@ std::string TPzConv::MIMEHeaderEncode(std::string_view s) const {
     if (std::none_of(s.begin(), s.end(), [](char c) { return isLead(static_cast<u8>(c)); }))
         return std::string(s);
     // SJisToJis applies the kana step itself.
-    return std::string(kOpening) + B64Encode(SJisToJis(s)) + std::string(kClosing);
+    const std::string jis = SJisToJis(s);
+    std::string word = freshBuffer(kOpening.size() + b64EncodedSize(jis.size()) + kClosing.size());
+    auto* w = reinterpret_cast<u8*>(word.data());
+    w = std::copy(kOpening.begin(), kOpening.end(), w);
+    w = b64EncodeInto(bytesOf(jis), jis.size(), w);
+    std::copy(kClosing.begin(), kClosing.end(), w);
+    return word;
 }
 
 // Decoded words are never longer than their Base64 text, so the output never outgrows
