@@ -31,7 +31,8 @@ FindReplaceCommands::FindReplaceCommands(SynEdit& editor, QWidget* owner)
 }
 
 FindReplaceCommands::~FindReplaceCommands() {
-    // With an owner the dialogs go with it; these are then already null.
+    // Whichever goes first, the owner or this object, each dialog is deleted once: the
+    // pointers turn null when the owner has already taken its children with it.
     delete FindDialog1.data();
     delete ReplaceDialog1.data();
 }
