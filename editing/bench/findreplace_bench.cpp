@@ -1,7 +1,8 @@
 // Replace all over a 10 MB memo with 1,000,000 occurrences, one character replaced by two:
 // planning (the one-pass search) and applying the plan to a byte string.
 //
-// Not part of the build; from the repository root, after building editing_logic:
+// Built as a target of bench/CMakeLists.txt; run from the build folder as bench/<name>.
+// By hand, from the repository root, after building editing_logic:
 //   g++ -O2 -std=c++20 -I. editing/bench/findreplace_bench.cpp \
 //       build-editlogic/libediting_logic.a build-editlogic/libplatform_logic.a \
 //       -lbenchmark -lbenchmark_main -lpthread -o /tmp/findreplace_bench

@@ -1,7 +1,8 @@
 // The status bar's selection count over a 20 MB selection, in both counting modes,
 // against widening the selection (what a count that builds the mapped text would pay).
 //
-// Not part of the build; from the repository root, after building editing_logic:
+// Built as a target of bench/CMakeLists.txt; run from the build folder as bench/<name>.
+// By hand, from the repository root, after building editing_logic:
 //   g++ -O2 -std=c++20 -I. editing/bench/selectioncount_bench.cpp \
 //       build-editlogic/libediting_logic.a build-editlogic/libplatform_logic.a \
 //       -lbenchmark -lbenchmark_main -lpthread -o /tmp/selectioncount_bench
