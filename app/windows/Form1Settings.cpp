@@ -101,8 +101,9 @@ void TForm1::ApplySettings() {
     SynEdit1->SetRightEdgeColumn(Settings.ShowRightEdge ? Settings.RightEdge : 0);
     SynEdit1->SetAutoIndent(Settings.AutoIndent);
     SynEdit1->SetColumnSelect(Settings.ColumnSelect);
+    // UndoBuffer has no effect: Scintilla cannot drop its oldest undo steps, and
+    // emptying the whole history at the limit would lose more than it saves.
     SynEdit1->setTabWidth(Settings.TabWidth);
-    SynEdit1->SetUndoLimit(Settings.UndoBuffer);
     // 7.-11., 13.
     ApplyLooks();
     // 12.

@@ -563,8 +563,10 @@ void SynEdit::SetReservedKeys(const QList<QKeySequence>& keys) {
         if (seq.isEmpty()) continue;
         int key = seq[0].toCombined();
         while (QsciCommand* cmd = commands->boundTo(key)) {
-            if (cmd->key() == key) cmd->setKey(0);
-            if (cmd->alternateKey() == key) cmd->setAlternateKey(0);
+            const bool primary = cmd->key() == key, alternate = cmd->alternateKey() == key;
+            if (!primary && !alternate) break;
+            if (primary) cmd->setKey(0);
+            if (alternate) cmd->setAlternateKey(0);
         }
     }
 }

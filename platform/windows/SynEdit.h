@@ -98,8 +98,6 @@ public:
     void SetExtraLineSpacing(int pixels);
     void SetAutoIndent(bool on) { autoIndent_ = on; }
     bool AutoIndent() const { return autoIndent_; }
-    void SetUndoLimit(int steps) { undoLimit_ = steps; }
-    int UndoLimit() const { return undoLimit_; }
 
     // Look of a style: the text (kStyleText) and the two URI styles. An invalid back
     // colour means "none": the text background shows through.
@@ -178,7 +176,6 @@ private:
     int gutterWidth_ = 25;
     bool gutterLineNumbers_ = false;
     int gutterDigits_ = 5;
-    int undoLimit_ = 1024;
     QList<QKeySequence> reserved_;
     QPoint pressPoint_;
     bool pressInSelection_ = false;
