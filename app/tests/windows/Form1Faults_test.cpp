@@ -1,5 +1,6 @@
 // A memo that cannot be written never costs the user the text in the editor.
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 
 #include "app/tests/windows/FormTestSupport.h"
@@ -122,6 +123,33 @@ TEST(Form1Faults, SettingsFileNotCreatableEndsTheStart) {
     EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("ファイル %1 を作成できません")
                                             .arg(QString::fromStdString(readOnly->path() + "/Quillora.ini")));
     EXPECT_EQ(dialogs.messages[0].caption, "Quillora");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Form1Faults, SwitchToALockedMemoEndsAfterWritingTheOldOne) {
+    ProgramFolder folder;
+    const std::string locked = folder / "locked.txt";
+    filetest::Spit(locked, "someone else's\r\n");
+    filetest::HolderProcess other([&] {
+        int fd = ::open(locked.c_str(), O_RDONLY);
+        return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    });
+    ASSERT_TRUE(other.SetupOk());
+    FakeDialogs dialogs;
+    auto form = Start(folder);
+    Type(*form, "mine");
+    dialogs.ChooseFile(locked, 0);
+    form->ChangeMemo->trigger();  // exists: asked, OK
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].text, Form1Text::kCannotOpen + QString::fromStdString(locked));
+    EXPECT_TRUE(form->EndRequested());
+    EXPECT_EQ(filetest::Slurp(folder.Memo()), "mine\r\n");
+    EXPECT_EQ(filetest::Slurp(locked), "someone else's\r\n");
+    // The settings already name the memo that could not be opened: the next start tries it.
+    EXPECT_NE(filetest::Slurp(folder.Ini()).find("OutFileName=locked.txt"), std::string::npos);
 }
 
 }  // namespace
