@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QThread>
 #include <stdexcept>
 
 #include "app/logic/FileHistory.h"
@@ -78,9 +79,10 @@ void TForm1::SetGutterDigitsFromLines() {
 void TForm1::RequestEnd() {
     if (endRequested_) return;
     endRequested_ = true;
-    // Stops the running message loop once the current handler returns; during
-    // construction no loop runs yet and the caller looks at EndRequested().
-    QCoreApplication::exit(0);
+    // Stops the running message loop once the current handler returns. During
+    // construction no loop runs yet: the caller looks at EndRequested(), and an exit
+    // now would make every later loop return at once.
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }
 
 void TForm1::menu_CloseClick() { close(); }

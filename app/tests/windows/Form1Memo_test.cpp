@@ -51,7 +51,7 @@ TEST(Form1Memo, CharactersWithoutShiftJisFormBecomeQuestionMarks) {
 // Bytes no ordinary text has: lone LF and CR, NUL, undefined single bytes, a lone lead
 // byte before a line end, an invalid pair, and the NEC/IBM duplicate codes.
 const std::string kOddBytes = std::string("first\nsecond\rthird\r\n") +
-                              std::string("nul\0inside\x80\xA0\xFD\xFE\xFF\r\n", 21) +
+                              std::string("nul\0inside\x80\xA0\xFD\xFE\xFF\r\n", 17) +
                               "lead\x82\r\n" + "pair\x81\x7F\x85\x40\r\n" +
                               "dup\x87\x90\xED\x40\xFA\x4A\xEE\xF9\x81\xE0" + "\xFA\x40\xF0\x40";
 

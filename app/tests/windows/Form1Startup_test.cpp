@@ -1,5 +1,6 @@
 // Start-up, the settings file on first start, a second instance, a locked memo.
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 #include <sys/file.h>
 
 #include "app/logic/SettingsFile.h"
@@ -171,6 +172,28 @@ TEST(Form1Startup, MemoLockedByAnotherProcessEndsWithoutWriting) {
     other.Kill();
     EXPECT_EQ(filetest::Slurp(folder.Memo()), memo);
     EXPECT_EQ(filetest::Slurp(folder.Ini()), iniBefore);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Form1Startup, EndRequestStopsTheRunningLoopWithoutWriting) {
+    ProgramFolder folder;
+    FakeDialogs dialogs;
+    auto form = Start(folder);
+    Type(*form, "not written");
+    QEventLoop loop;
+    QTimer::singleShot(0, form.get(), [&] { form->RequestEnd(); });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    QElapsedTimer clock;
+    clock.start();
+    loop.exec();
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_TRUE(form->EndRequested());
+    EXPECT_TRUE(CloseForm(*form));
+    EXPECT_EQ(filetest::Slurp(folder.Memo()), "");
+    RunIdle();  // later loops still run
 }
 
 }  // namespace

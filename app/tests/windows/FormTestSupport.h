@@ -1,6 +1,7 @@
 // Running the main window in a temporary program folder, with the boxes answered.
 #pragma once
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
 #include <QTest>
@@ -100,8 +101,16 @@ inline void Type(TForm1& form, const QString& text) {
 // between turns instead of waiting in the loop, which is no idle moment.)
 inline void RunIdle() {
     QEventLoop loop;
-    QTimer::singleShot(30, &loop, &QEventLoop::quit);
+    bool idle = false;
+    auto seen = QObject::connect(QAbstractEventDispatcher::instance(),
+                                 &QAbstractEventDispatcher::aboutToBlock, [&] {
+                                     if (idle) return;
+                                     idle = true;  // the window's own idle handler ran first
+                                     QTimer::singleShot(0, &loop, &QEventLoop::quit);
+                                 });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);  // never hang a test run
     loop.exec();
+    QObject::disconnect(seen);
 }
 
 inline void PressEnter(TForm1& form) { QTest::keyClick(form.SynEdit1, Qt::Key_Return); }
