@@ -610,6 +610,12 @@ void SynEdit::keyPressEvent(QKeyEvent* e) {
     if (columnSelect_ && (mods & Qt::ShiftModifier) && !(mods & Qt::AltModifier) &&
         std::find(std::begin(kMoves), std::end(kMoves), e->key()) != std::end(kMoves))
         mods |= Qt::AltModifier;  // Shift+arrows extend a rectangle in column mode
+    if (e->key() == Qt::Key_Tab && !(mods & ~Qt::KeypadModifier) && SelAvail()) {
+        // Tab types a tab in place of the selection; Scintilla would indent the lines
+        // of a selection that spans several.
+        SetSelTextExternal("\t");
+        return;
+    }
     const bool newLine = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
                          !(mods & (Qt::ControlModifier | Qt::AltModifier));
     if (newLine && autoIndent_) {

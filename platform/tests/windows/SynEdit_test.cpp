@@ -163,6 +163,21 @@ TEST(SynEditKeys, ReservedKeysNeverReachTheEditor) {
     EXPECT_EQ(e.Text(), "line two");
 }
 
+TEST(SynEditKeys, TabTypesATabEvenOverSeveralLines) {
+    SynEdit e;
+    e.SetText("one\r\ntwo\r\nthree");
+    e.SetSelStart(1);
+    e.SetSelLength(7);  // "ne\r\ntwo": two lines
+    QTest::keyClick(&e, Qt::Key_Tab);
+    EXPECT_EQ(e.Text(), "o\t\r\nthree");
+    e.SetSelStart(0);
+    QTest::keyClick(&e, Qt::Key_Tab);
+    EXPECT_EQ(e.Text(), "\to\t\r\nthree");
+    e.Undo();
+    e.Undo();
+    EXPECT_EQ(e.Text(), "one\r\ntwo\r\nthree");
+}
+
 TEST(SynEditKeys, InsertKeyIsReportedAndTogglesTheMode) {
     SynEdit e;
     QSignalSpy insert(&e, &SynEdit::InsertKeyDown);
