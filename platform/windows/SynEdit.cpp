@@ -34,6 +34,31 @@ private:
     SynEdit& e_;
 };
 
+// QScintilla answers every modification notice by counting the characters from the start
+// of the document, so many edits in a row would cost their number times the text's
+// length. Edits made under a QuietEdits go unannounced and count as one change.
+class SynEdit::QuietEdits {
+public:
+    explicit QuietEdits(SynEdit& e)
+        : e_(e), mask_(e.SendScintilla(SCI_GETMODEVENTMASK)), lines_(e.LineCount()) {
+        e_.SendScintilla(SCI_SETMODEVENTMASK, 0L);
+    }
+    ~QuietEdits() {
+        e_.SendScintilla(SCI_SETMODEVENTMASK, mask_);
+        ++e_.changeCounter_;
+        e_.pendingChange_ = true;  // the surrounding Batch sends Changed
+        emit e_.textChanged();
+        if (e_.LineCount() != lines_) emit e_.linesChanged();
+    }
+    QuietEdits(const QuietEdits&) = delete;
+    QuietEdits& operator=(const QuietEdits&) = delete;
+
+private:
+    SynEdit& e_;
+    long mask_;
+    int lines_;
+};
+
 namespace {
 
 constexpr int kCrLfMode = QsciScintillaBase::SC_EOL_CRLF;
@@ -211,6 +236,7 @@ void SynEdit::SetSelTextExternal(std::string_view sjis) {
                                 SendScintilla(SCI_GETSELECTIONNEND, i));
         std::sort(ranges.begin(), ranges.end());
         caret = 0;
+        QuietEdits quiet(*this);
         for (int i = n - 1; i >= 0; --i) {
             const std::string& text = rowWise ? rows[i] : (i == 0 ? utf8 : std::string());
             InsertUtf8Replacing(ranges[i].first, ranges[i].second, text);
@@ -260,12 +286,7 @@ void SynEdit::ReplaceRanges(const std::vector<Range>& ranges, std::string_view r
             positions.emplace_back(s, e);
         }
     }
-    // QScintilla answers every modification notice by counting the characters from the
-    // start of the document, which would make a million replacements take hours. The
-    // replacements go unannounced and count as one change of the text.
-    const long mask = SendScintilla(SCI_GETMODEVENTMASK);
-    const int linesBefore = LineCount();
-    SendScintilla(SCI_SETMODEVENTMASK, 0L);
+    QuietEdits quiet(*this);
     long shift = 0;
     for (const auto& [s, e] : positions) {
         SendScintilla(SCI_BEGINUNDOACTION);
@@ -273,11 +294,6 @@ void SynEdit::ReplaceRanges(const std::vector<Range>& ranges, std::string_view r
         SendScintilla(SCI_ENDUNDOACTION);
         shift += static_cast<long>(utf8.size()) - (e - s);
     }
-    SendScintilla(SCI_SETMODEVENTMASK, mask);
-    ++changeCounter_;
-    pendingChange_ = true;
-    emit textChanged();
-    if (LineCount() != linesBefore) emit linesChanged();
     SendScintilla(SCI_GOTOPOS, positions.back().second + shift);
 }
 

@@ -145,6 +145,8 @@ protected:
 private:
     class Batch;  // groups the change events of one operation into one
     friend class Batch;
+    class QuietEdits;  // many edits without a notice each
+    friend class QuietEdits;
 
     const char* Buffer() const;
     long DocLength() const;
