@@ -6,6 +6,7 @@
 #include "app/tests/windows/FormTestSupport.h"
 #include "app/windows/Form1Text.h"
 #include "platform/logic/IniFile.h"
+#include "platform/windows/ShellOpen.h"
 
 using namespace formtest;
 
@@ -263,6 +264,37 @@ TEST(Form1Memo, UnreadableDroppedFileChangesNothing) {
     EXPECT_EQ(dialogs.messages[0].text,
               QStringLiteral("ファイル %1 は開けません").arg(QString::fromStdString(folder / "missing.txt")));
     EXPECT_EQ(form->SynEdit1->Text(), "stay");
+}
+
+}  // namespace
+
+namespace {
+
+class RecordingOpener : public ShellOpener {
+public:
+    RecordingOpener() { ShellOpener::SetCurrent(this); }
+    ~RecordingOpener() override { ShellOpener::SetCurrent(nullptr); }
+    bool Open(const QString& target) override {
+        opened << target;
+        return true;
+    }
+    QStringList opened;
+};
+
+TEST(Form1Memo, ClickedUriGoesToTheDesktopHandler) {
+    ProgramFolder folder;
+    filetest::Spit(folder.Memo(), "see https://example.org/memo now\r\n");
+    FakeDialogs dialogs;
+    RecordingOpener opener;
+    auto form = Start(folder);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    SynEdit* e = form->SynEdit1;
+    long pos = e->PositionOfOffset(10);
+    QPoint at(static_cast<int>(e->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, pos)) + 2,
+              static_cast<int>(e->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos)) + 4);
+    QTest::mouseClick(e->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(opener.opened, QStringList{"https://example.org/memo"});
 }
 
 }  // namespace

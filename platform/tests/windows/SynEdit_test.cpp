@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QUrl>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -185,6 +186,25 @@ TEST(SynEditKeys, InsertKeyIsReportedAndTogglesTheMode) {
     QTest::keyClick(&e, Qt::Key_Insert);
     EXPECT_EQ(insert.count(), 1);
     EXPECT_FALSE(e.InsertMode());
+}
+
+// A synthetic drop never reaches a widget without a drag in progress, so the handler is
+// called as the drag machinery would call it.
+struct DropTarget : SynEdit {
+    using SynEdit::dropEvent;
+};
+
+TEST(SynEditDrop, DroppedFilesAreReportedInOrderAndTextIsNotInserted) {
+    DropTarget e;
+    e.SetText("kept");
+    QSignalSpy dropped(&e, &SynEdit::FilesDropped);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile("/tmp/one.txt"), QUrl::fromLocalFile("/tmp/two.txt")});
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    e.dropEvent(&drop);
+    ASSERT_EQ(dropped.count(), 1);
+    EXPECT_EQ(dropped.at(0).at(0).toStringList(), (QStringList{"/tmp/one.txt", "/tmp/two.txt"}));
+    EXPECT_EQ(e.Text(), "kept");
 }
 
 TEST(SynEditUri, ClickOpensTheUriUnderIt) {
