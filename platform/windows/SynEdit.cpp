@@ -641,6 +641,19 @@ void SynEdit::keyPressEvent(QKeyEvent* e) {
     QByteArray typed = e->text().toUtf8();
     std::string kept = typed.isEmpty() ? std::string()
                                        : cp932::decode(cp932::encodeExternal(typed.toStdString()));
+    const QString keptText = QString::fromStdString(kept);
+    if (keptText.size() > 1 && keptText.toUcs4().size() > 1) {
+        // QScintilla throws on a key event that carries several characters (some input
+        // methods send them): type them one by one, as one undoable step.
+        SendScintilla(SCI_BEGINUNDOACTION);
+        for (char32_t c : keptText.toUcs4()) {
+            QKeyEvent one(e->type(), 0, mods, QString::fromUcs4(&c, 1), e->isAutoRepeat());
+            QsciScintilla::keyPressEvent(&one);
+        }
+        SendScintilla(SCI_ENDUNDOACTION);
+        e->accept();
+        return;
+    }
     if (mods == e->modifiers() && kept == typed.toStdString()) {
         QsciScintilla::keyPressEvent(e);
         return;

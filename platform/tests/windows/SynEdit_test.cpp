@@ -140,6 +140,14 @@ TEST(SynEditInput, TextWithoutShiftJisFormBecomesQuestionMarks) {
     EXPECT_EQ(e.Text(), "?\\\x81\x60?");
 }
 
+TEST(SynEditInput, KeyEventCarryingSeveralCharacters) {
+    SynEdit e;
+    e.SetText("");
+    SendText(e, QStringLiteral("日本語"));
+    SendText(e, QString::fromUtf8("ab\xF0\x9F\x98\x80"));
+    EXPECT_EQ(e.Text(), Sjis("日本語ab?"));
+}
+
 TEST(SynEditInput, PastedTextIsFilteredAndEscapesSurviveACopy) {
     SynEdit e;
     e.SetText(std::string("x\x80y", 3));
