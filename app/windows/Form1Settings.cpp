@@ -71,6 +71,7 @@ void TForm1::LoadSettingsFromFile() {
     Settings = loaded.settings;
     resize(loaded.WindowWidth, loaded.WindowHeight);
     MemoFilePath = MemoFilePathOf(loaded);
+    startCursor_ = ReadStartCursor(ini);  // used once the memo is loaded
 }
 
 void TForm1::SaveSettings() {

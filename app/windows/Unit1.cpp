@@ -64,15 +64,12 @@ TForm1::TForm1(std::string programDir, QWidget* parent)
 TForm1::~TForm1() = default;
 
 void TForm1::PlaceStartCursor() {
-    std::string ignored;
-    IniFile ini = LoadIniFile(IniFilePath, &ignored);
-    int32_t startCursor = ReadStartCursor(ini);
     SynEdit1->SetSelStart(
-        static_cast<long long>(CaretOffsetForStartCursor(SynEdit1->Text(), startCursor)));
+        static_cast<long long>(CaretOffsetForStartCursor(SynEdit1->Text(), startCursor_)));
 }
 
 void TForm1::SetGutterDigitsFromLines() {
-    const bool empty = SynEdit1->TextLength() == 0;
+    const bool empty = SynEdit1->length() == 0;  // runs per keystroke: no whole-text pass
     SynEdit1->SetGutterDigitCount(empty ? 1 : DecimalDigits(SynEdit1->LineCount()));
 }
 

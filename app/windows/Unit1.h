@@ -133,6 +133,7 @@ private:
     std::unique_ptr<PasswordProtector> protector_;
     BackupTimerState backupTimer_;
     bool endRequested_ = false;
+    int32_t startCursor_ = 0;
     std::string MemoCopy;
     bool memoCopyStale_ = false;
     BackupFailureNotice backupNotice_;
