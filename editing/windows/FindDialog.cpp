@@ -10,11 +10,7 @@
 #include <QRadioButton>
 
 TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("検索"));
-    setModal(false);
-    // A fixed-size tool of the main window: a title and a close box, nothing to resize.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    SetUpSearchWindow(this, QStringLiteral("検索"));
 
     FindEdit = NewSearchTextField(this);
     auto* findLabel = new QLabel(QStringLiteral("検索する文字列(&N):"), this);

@@ -7,11 +7,7 @@
 #include <QPushButton>
 
 TReplaceDialog::TReplaceDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("置換"));
-    setModal(false);
-    // A fixed-size tool of the main window: a title and a close box, nothing to resize.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    SetUpSearchWindow(this, QStringLiteral("置換"));
 
     FindEdit = NewSearchTextField(this);
     auto* findLabel = new QLabel(QStringLiteral("検索する文字列(&N):"), this);

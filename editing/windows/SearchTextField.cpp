@@ -1,5 +1,7 @@
 #include "editing/windows/SearchTextField.h"
 
+#include <QDialog>
+
 #include <QLineEdit>
 
 #include "editing/windows/ShiftJisLimitValidator.h"
@@ -18,4 +20,12 @@ std::string SearchTextOf(const QLineEdit* field) {
 
 void SetSearchText(QLineEdit* field, std::string_view sjis) {
     field->setText(QString::fromStdString(cp932::decode(sjis)));
+}
+
+void SetUpSearchWindow(QDialog* dialog, const QString& title) {
+    dialog->setWindowTitle(title);
+    dialog->setModal(false);
+    // A fixed-size tool of the main window: a title and a close box, nothing to resize.
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
 }

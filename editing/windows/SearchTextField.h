@@ -5,12 +5,16 @@
 #include <string>
 #include <string_view>
 
+class QDialog;
 class QLineEdit;
+class QString;
 class QWidget;
 
 // Longest find or replacement text, in Shift_JIS bytes.
 inline constexpr int kSearchTextLimit = 255;
 
 QLineEdit* NewSearchTextField(QWidget* parent);
+// What both search dialogs are: a modeless tool window with a title and a close box.
+void SetUpSearchWindow(QDialog* dialog, const QString& title);
 std::string SearchTextOf(const QLineEdit* field);
 void SetSearchText(QLineEdit* field, std::string_view sjis);
