@@ -59,6 +59,7 @@ TForm1::TForm1(std::string programDir, QWidget* parent)
     TurnBackExecute();
     // 16. the address book file; a failure here stays silent
     MemoFile::CreateEmpty(Settings.AddrFile, &ignored);
+    CreateSettingDlg();
 }
 
 TForm1::~TForm1() = default;

@@ -21,6 +21,7 @@ class QMenu;
 class SynEdit;
 class FindReplaceCommands;
 class PasswordProtector;
+class TSettingDlg;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -100,6 +101,14 @@ public:
 
     void menu_CloseClick();
     void RequestEnd();
+
+    // ---- settings dialog -----------------------------------------------------------------------
+    TSettingDlg* SettingDlg = nullptr;  // made once, at the end of construction
+    void SettingExecute();
+    void WebSearchSetExecute();
+    // page: an index of the dialog's pages (TSettingDlg::Page).
+    void ShowSettingDialog(int page);
+    void CreateSettingDlg();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
