@@ -7,7 +7,7 @@ PKGS=(cmake g++ make ninja-build pkg-config
       fonts-noto-cjk fonts-ipafont-gothic
       clang libclang-rt-14-dev
       xvfb xauth
-      desktop-file-utils)
+      desktop-file-utils qt6-translations-l10n)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGroupBox>
 
 namespace {
@@ -24,12 +25,22 @@ std::optional<QColor> QtSettingChoosers::ChooseColor(QWidget* parent, const QCol
 }
 
 std::optional<QFont> QtSettingChoosers::ChooseFont(QWidget* parent, const QFont& initial) {
-    QFontDialog dialog(initial, parent);
+    // A Windows face name stands for a font of ours: the dialog shows the face in use.
+    QFont shown = initial;
+    shown.setFamily(QFontInfo(initial).family());
+    QFontDialog dialog(shown, parent);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     // Qt's dialog has no switch for its effects; the group holding the underline and
     // strike-out boxes is taken out of sight instead.
+    // The sample beside it keeps the height the two shared, or its text is squeezed away.
+    int height = 0;
     for (QGroupBox* group : dialog.findChildren<QGroupBox*>())
-        if (!group->findChildren<QCheckBox*>().isEmpty()) group->hide();
+        if (!group->findChildren<QCheckBox*>().isEmpty()) {
+            height = group->sizeHint().height();
+            group->hide();
+        }
+    for (QGroupBox* group : dialog.findChildren<QGroupBox*>())
+        if (group->findChildren<QCheckBox*>().isEmpty()) group->setMinimumHeight(height);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.selectedFont();
 }

@@ -605,3 +605,29 @@ TEST(SettingDlg, WebSearchListNamesEveryServiceInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SettingChoosers, TheFontDialogOffersNoEffects) {
+    QtSettingChoosers real;
+    QWidget parent;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog) return;
+        seen = true;
+        for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+            EXPECT_FALSE(box->isVisibleTo(dialog)) << box->text().toStdString();
+        // The sample keeps room for its text.
+        for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+            if (edit->text() == "AaBbYyZz") EXPECT_GE(edit->height(), edit->sizeHint().height());
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    QTimer::singleShot(5000, [] {
+        if (QWidget* open = QApplication::activeModalWidget()) static_cast<QDialog*>(open)->reject();
+    });
+    EXPECT_FALSE(real.ChooseFont(&parent, QFont(QStringLiteral("IPAGothic"))));
+    EXPECT_TRUE(seen);
+}
+
+}  // namespace
