@@ -12,11 +12,15 @@
 
 #include "app/logic/Settings.h"
 
+// "ＭＳ Ｐゴシック" in Shift_JIS.
+inline constexpr char kDialogFontName[] = "\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e";
+
 // The font chooser's font: what the settings keep of a font, and nothing else (no style).
+// At first the dialog's own font, 12 pixels high.
 struct FontChoice {
     int32_t Charset = 128;  // Shift_JIS
     int32_t Height = -12;
-    std::string Name;  // Shift_JIS bytes
+    std::string Name = kDialogFontName;  // Shift_JIS bytes
     int32_t Pitch = 0;
     int32_t Size = 9;
 
