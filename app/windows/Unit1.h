@@ -21,6 +21,7 @@ class QMenu;
 class SynEdit;
 class FindReplaceCommands;
 class PasswordProtector;
+class TAboutBox;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -143,4 +144,15 @@ private:
         bool rectangle = false, countMultiByte = false;
         QString text;
     } selectionPanel_;
+
+    // ---- web search, opening paths, help and the about box (Form1Shell.cpp) ---------------
+public:
+    TAboutBox* AboutBox = nullptr;  // created once, at the end of construction
+    void WebSearchExecute();
+    void OpenFolderExecute();
+    void HelpExecute();
+    void VersionExecute();
+
+private:
+    void BuildShellCommands();
 };
