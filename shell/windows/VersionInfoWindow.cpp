@@ -79,7 +79,7 @@ QFrame* TAboutBox::BuildPanel() {
     ProductName->setFont(BoxFont(16));
     Version = TextLabel(QStringLiteral("Version 1.18"), Panel1);
     LastUpdate = TextLabel(QStringLiteral("Last Update : 2004/12/27"), Panel1);
-    Comments = TextLabel(QStringLiteral("Copyright (C) 2004-2025 Quillora 開発チーム"), Panel1);
+    Comments = TextLabel(QStringLiteral("Copyright (C) Quillora 開発チーム"), Panel1);
     // Underlined in the desktop's link colour; the click is ours, not the label's.
     Label2 = new QLabel(Panel1);
     Label2->setTextFormat(Qt::RichText);
