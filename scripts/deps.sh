@@ -7,6 +7,7 @@ PKGS=(cmake g++ make ninja-build pkg-config
       fonts-noto-cjk fonts-ipafont-gothic
       clang libclang-rt-14-dev
       xvfb xauth
+      qt6-svg-dev xdg-utils
       desktop-file-utils qt6-translations-l10n)
 missing=()
 for p in "${PKGS[@]}"; do

@@ -22,6 +22,7 @@ class SynEdit;
 class FindReplaceCommands;
 class PasswordProtector;
 class TSettingDlg;
+class TAboutBox;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -152,4 +153,15 @@ private:
         bool rectangle = false, countMultiByte = false;
         QString text;
     } selectionPanel_;
+
+    // ---- web search, opening paths, help and the about box (Form1Shell.cpp) ---------------
+public:
+    TAboutBox* AboutBox = nullptr;  // created once, at the end of construction
+    void WebSearchExecute();
+    void OpenFolderExecute();
+    void HelpExecute();
+    void VersionExecute();
+
+private:
+    void BuildShellCommands();
 };

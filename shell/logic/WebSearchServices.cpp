@@ -46,13 +46,29 @@ const WebSearchService* WebSearchServiceAt(int index) {
     return &WebSearchServices[static_cast<std::size_t>(index)];
 }
 
+namespace {
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// A '%' that does not start an escape: left alone it would make the address malformed,
+// and a URL parser would then take every '%' in it, ours included, as a plain character.
+bool IsLonePercent(std::string_view text, std::size_t at) {
+    return text[at] == '%' &&
+           !(at + 2 < text.size() && IsHexDigit(text[at + 1]) && IsHexDigit(text[at + 2]));
+}
+
+}  // namespace
+
 std::string WebSearchEncodeText(std::string_view sjisText) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(sjisText.size() * 3);
-    for (char c : sjisText) {
+    for (std::size_t i = 0; i < sjisText.size(); ++i) {
+        const char c = sjisText[i];
         const auto b = static_cast<unsigned char>(c);
-        if (b > 0x20 && b < 0x7F) {
+        if (b > 0x20 && b < 0x7F && !IsLonePercent(sjisText, i)) {
             out += c;
         } else {
             out += '%';

@@ -21,9 +21,10 @@ extern const std::array<WebSearchService, kWebSearchServiceCount> WebSearchServi
 const WebSearchService* WebSearchServiceAt(int index);
 
 // Percent-encodes the bytes a URL cannot carry as they are: every byte outside printable
-// ASCII (controls, DEL, 0x80-0xFF, so Shift_JIS text and CR LF) and the blank, as %XX
-// with upper-case hex. Everything else, '&' and '#' included, passes unchanged; the
-// service receives exactly the selected bytes.
+// ASCII (controls, DEL, 0x80-0xFF, so Shift_JIS text and CR LF), the blank, and a '%'
+// that does not start an escape, as %XX with upper-case hex. Everything else, '&', '#'
+// and escapes such as "%41" included, passes unchanged, as it would typed into a
+// browser's address bar.
 std::string WebSearchEncodeText(std::string_view sjisText);
 
 // front + encoded text + tail.

@@ -147,7 +147,9 @@ const std::vector<Selection> kSelections = {
     {"two lines", "ab\r\ncd\r\n", "ab%0D%0Acd%0D%0A"},
     {"tab and controls", "a\tb\x7F\x01", "a%09b%7F%01"},
     {"zero byte", std::string("a\0b", 3), "a%00b"},
-    {"printable punctuation", "100%?/:=+", "100%?/:=+"},
+    {"printable punctuation", "?/:=+;,'()*!$@~", "?/:=+;,'()*!$@~"},
+    {"escapes stay escapes", "%41%e3%2B", "%41%e3%2B"},
+    {"lone percent signs", "50% %4 %G1 %", "50%25%20%254%20%25G1%20%25"},
 };
 
 }  // namespace
@@ -165,7 +167,7 @@ TEST(WebSearchServicesTest, UrlIsFrontThenSelectedBytesThenTailForEveryRow) {
 }
 
 TEST(WebSearchServicesTest, EncodingKeepsEveryByteAndUsesUpperCaseHex) {
-    // All 256 bytes in order: '%' (0x25) is followed by '&', so decoding is unambiguous.
+    // All 256 bytes in order: '%' (0x25) is followed by '&', so it is a lone one.
     std::string all;
     for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
     const std::string enc = WebSearchEncodeText(all);
@@ -185,6 +187,6 @@ TEST(WebSearchServicesTest, EncodingKeepsEveryByteAndUsesUpperCaseHex) {
         k += 2;
     }
     EXPECT_EQ(back, all);
-    // 0x21..0x7E stay, everything else takes three characters.
-    EXPECT_EQ(enc.size(), 94u + 3u * (256u - 94u));
+    // 0x21..0x7E but '%' stay, everything else takes three characters.
+    EXPECT_EQ(enc.size(), 93u + 3u * (256u - 93u));
 }
