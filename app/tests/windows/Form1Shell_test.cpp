@@ -35,7 +35,7 @@ TEST(Form1Shell, CommandsAreReadyWithTheirKeys) {
     auto form = Start(folder);
     for (QAction* a : {form->WebSearch, form->OpenFolder, form->Help, form->Version})
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
-    EXPECT_FALSE(form->WebSearchSet->isEnabled());  // the settings dialog comes separately
+    EXPECT_TRUE(form->WebSearchSet->isEnabled());  // the settings dialog on its web-search page
     EXPECT_EQ(form->WebSearch->shortcut(), QKeySequence(Qt::Key_F7));
     EXPECT_EQ(form->Help->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_FALSE(form->windowIcon().isNull());
