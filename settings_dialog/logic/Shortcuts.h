@@ -22,8 +22,8 @@ enum class ShortcutOutcome {
 
 inline constexpr std::string_view kShortcutFileName = "Quillora.desktop";
 inline constexpr std::string_view kShortcutFolderName = "Quillora";
-// The program's icon, next to the program.
-inline constexpr std::string_view kShortcutIconFileName = "Quillora.png";
+// The program's icon, next to the program (the build and the run script put it there).
+inline constexpr std::string_view kShortcutIconFileName = "Quillora.svg";
 
 struct ShortcutFolders {
     std::string desktop;       // the user's desktop folder

@@ -11,7 +11,7 @@ namespace {
 using filetest::Slurp;
 using filetest::TempFolder;
 
-const ShortcutTarget kTarget{"/opt/Quillora/Quillora", "/opt/Quillora/Quillora.png"};
+const ShortcutTarget kTarget{"/opt/Quillora/Quillora", "/opt/Quillora/Quillora.svg"};
 
 struct Home {
     TempFolder root;
@@ -52,7 +52,7 @@ TEST(Shortcuts, CreateBothWritesValidEntries) {
 
     const std::string expected =
         "[Desktop Entry]\nType=Application\nName=Quillora\n"
-        "Exec=\"/opt/Quillora/Quillora\"\nIcon=/opt/Quillora/Quillora.png\n";
+        "Exec=\"/opt/Quillora/Quillora\"\nIcon=/opt/Quillora/Quillora.svg\n";
     EXPECT_EQ(Slurp(home.Desktop()), expected);
     EXPECT_EQ(Slurp(home.Menu()), expected);
     // The desktop trusts a launcher on it only when it is executable.
@@ -73,7 +73,7 @@ TEST(Shortcuts, CreatingAgainRewritesBothEntries) {
     // The entry inside the menu folder was deleted by hand: asking for it again makes it
     // again, in the folder that is there.
     ASSERT_EQ(::unlink(home.Menu().c_str()), 0);
-    const ShortcutTarget moved{"/usr/local/bin/Quillora", "/usr/local/bin/Quillora.png"};
+    const ShortcutTarget moved{"/usr/local/bin/Quillora", "/usr/local/bin/Quillora.svg"};
     EXPECT_EQ(CreateShortcut(home.folders, ShortcutPlace::Desktop, moved), ShortcutOutcome::Done);
     EXPECT_EQ(CreateShortcut(home.folders, ShortcutPlace::StartMenu, moved), ShortcutOutcome::Done);
     EXPECT_EQ(Slurp(home.Desktop()), DesktopEntryText(moved));
@@ -141,8 +141,8 @@ TEST(Shortcuts, PlacesThatCannotBeWritten) {
 
 TEST(Shortcuts, AProgramNoEntryCanName) {
     Home home;
-    const ShortcutTarget relative{"Quillora", "Quillora.png"};
-    const ShortcutTarget latin1{"/opt/Qu\xe9llora/Quillora", "/opt/Qu\xe9llora/Quillora.png"};
+    const ShortcutTarget relative{"Quillora", "Quillora.svg"};
+    const ShortcutTarget latin1{"/opt/Qu\xe9llora/Quillora", "/opt/Qu\xe9llora/Quillora.svg"};
     for (const ShortcutTarget& target : {relative, latin1}) {
         EXPECT_EQ(DesktopEntryText(target), "");
         EXPECT_EQ(CreateShortcut(home.folders, ShortcutPlace::Desktop, target),
@@ -183,7 +183,10 @@ TEST(Shortcuts, AwkwardPathsStillGiveValidEntries) {
 TEST(Shortcuts, TheIconLiesNextToTheProgram) {
     ShortcutTarget t = ShortcutTargetFor("/opt/Quillora/bin/Quillora");
     EXPECT_EQ(t.program, "/opt/Quillora/bin/Quillora");
-    EXPECT_EQ(t.icon, "/opt/Quillora/bin/Quillora.png");
+    EXPECT_EQ(t.icon, "/opt/Quillora/bin/Quillora.svg");
+    // The build puts the program's icon there under this name.
+    EXPECT_TRUE(std::filesystem::exists(std::string(QUILLORA_SOURCE_DIR) + "/shell/windows/icons/" +
+                                        std::string(kShortcutIconFileName)));
 }
 
 }  // namespace
