@@ -18,7 +18,7 @@
 #include "settings_dialog/logic/BackupControls.h"
 #include "settings_dialog/windows/ColorBox.h"
 #include "settings_dialog/windows/SettingDlgText.h"
-#include "settings_dialog/windows/SpinField.h"
+#include "platform/windows/SpinField.h"
 #include "settings_dialog/windows/UserShortcutFolders.h"
 
 namespace {

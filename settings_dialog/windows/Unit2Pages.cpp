@@ -18,7 +18,7 @@
 
 #include "settings_dialog/windows/ColorBox.h"
 #include "settings_dialog/windows/SettingDlgText.h"
-#include "settings_dialog/windows/SpinField.h"
+#include "platform/windows/SpinField.h"
 #include "settings_dialog/windows/Unit2.h"
 
 namespace T = SettingDlgText;

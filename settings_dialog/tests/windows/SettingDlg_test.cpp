@@ -17,7 +17,7 @@
 #include "platform/windows/Colors.h"
 #include "settings_dialog/tests/windows/SettingDlgTestSupport.h"
 #include "settings_dialog/windows/ColorBox.h"
-#include "settings_dialog/windows/SpinField.h"
+#include "platform/windows/SpinField.h"
 #include "shell/logic/WebSearchServices.h"
 
 using namespace settingtest;

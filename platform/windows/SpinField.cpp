@@ -1,4 +1,4 @@
-#include "settings_dialog/windows/SpinField.h"
+#include "platform/windows/SpinField.h"
 
 #include <QLocale>
 
