@@ -88,7 +88,7 @@ protected:
         return dir_ + "/output" + buf;
     }
     void Tick(const Settings& s, const std::string& text) {
-        DiskBackupFileOps files;
+        DiskBackupFileOps files(memo_);
         std::optional<std::string> target = PrepareBackupTarget(memo_, s, kDec27At0905, files);
         ASSERT_TRUE(target.has_value());
         Write(*target, text);
@@ -164,7 +164,10 @@ class StuckFiles : public BackupFileOps {
 public:
     std::set<std::string> files;
     std::set<std::string> stuck;
+    std::set<std::string> memoLinks;  // other names of the memo's file
     std::vector<std::string> calls;
+
+    bool IsMemoFile(const std::string& p) override { return memoLinks.count(p) > 0; }
 
     bool Exists(const std::string& p) override { return files.count(p) > 0; }
     bool Remove(const std::string& p) override {

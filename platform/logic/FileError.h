@@ -1,0 +1,13 @@
+// How the file layer words a failed system call for the caller's error text.
+#pragma once
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+// "<what> <path>: <system message for err>", into *error when error is not null.
+inline void SetError(std::string* error, std::string_view what, std::string_view path, int err) {
+    if (!error) return;
+    error->assign(what);
+    error->append(" ").append(path).append(": ").append(std::strerror(err));
+}
