@@ -230,5 +230,5 @@ IniFile LoadIniFile(const std::string& path, std::string* error) {
 }
 
 bool SaveIniFile(const std::string& path, const IniFile& ini, std::string* error) {
-    return WriteFileAtomically(path, ini.Serialize(), error);
+    return WriteWholeFile(path, ini.Serialize(), error);
 }

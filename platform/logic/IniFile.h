@@ -87,6 +87,7 @@ std::optional<int32_t> ParseIniInteger(std::string_view text);
 // any other failure gives an empty image and fills *error (when error is not null).
 IniFile LoadIniFile(const std::string& path, std::string* error);
 
-// Writes the image so that the file is either the old one or the whole new one, never a
-// mixture (see WriteFileAtomically). On failure fills *error and leaves the file as it was.
+// Writes the image through the program's write routine (WriteWholeFile): replaced, so
+// that the file is the old one or the whole new one, wherever that keeps what the file
+// is; else written in place. On failure fills *error.
 bool SaveIniFile(const std::string& path, const IniFile& ini, std::string* error);
