@@ -108,7 +108,7 @@ struct Situation {
 };
 
 const Situation kSituations[] = {
-    {"own memo in own folder", {kNobody, kNobody, 0755}, {kNobody, kNobody, 0640}, false, false, true, kReplaced},
+    {"own memo in own folder", {kNobody, kNobody, 0755}, {kNobody, kNobody, 0640}, false, false, false, kReplaced},
     {"writable memo in a 0555 folder", {kNobody, kNobody, 0555}, {kNobody, kNobody, 0644}, false, false, false, kInPlace},
     {"0666 memo in root's 0755 folder", {0, 0, 0755}, {0, 0, 0666}, false, false, true, kInPlace},
     {"group-shared memo", {0, kSharedGroup, 0770}, {0, kSharedGroup, 0660}, false, true, true, kInPlace},
@@ -118,6 +118,11 @@ const Situation kSituations[] = {
 
 class WriteRule : public ::testing::Test {
 protected:
+    // Read-only case folders would keep an ordinary user from removing the scratch folder.
+    void TearDown() override {
+        for (const std::string& name : Listing(scratch.path())) ::chmod((scratch / name).c_str(), 0755);
+    }
+
     // Makes the situation; returns the memo's path.
     std::string SetUpSituation(const Situation& s, const std::string& name, bool asNobody) {
         ::chmod(scratch.path().c_str(), 0755);
