@@ -69,8 +69,9 @@ bool MemoFile::Open(const std::string& path, std::string* error) {
                 SetError(error, "cannot lock", path, err);
             return false;
         }
-        // A writer holding the lock may have put a new file in place while we waited for
-        // it: then we hold the old, unlinked one, and must go after the path again.
+        // Between our open and our lock a writer may have put a new file in place and
+        // let go of the old one: then we hold a file no longer at the path (whatever we
+        // wrote there later would be lost), and go after the path again.
         if (IdentityOf(path) == IdentityOf(st)) {
             fd_ = fd;
             path_ = path;
