@@ -20,6 +20,7 @@ class QAction;
 class QMenu;
 class SynEdit;
 class FindReplaceCommands;
+class MemoRecovery;
 class PasswordProtector;
 
 class TForm1 : public QMainWindow {
@@ -100,6 +101,10 @@ public:
 
     void menu_CloseClick();
     void RequestEnd();
+
+    // The copy of unwritten text in the user's state folder, and its offer when a memo
+    // is opened (Form1Recovery.cpp).
+    std::unique_ptr<MemoRecovery> Recovery;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -138,6 +138,18 @@ std::string SynEdit::Text() const {
     return cp932::encode(std::string_view(Buffer(), static_cast<std::size_t>(DocLength())));
 }
 
+std::string SynEdit::DocumentCopy() const {
+    // SCI_GETTEXT copies around the gap of Scintilla's buffer; the character pointer
+    // would first move the gap to the end, which costs as much again.
+    std::string copy(static_cast<std::size_t>(DocLength()) + 1, '\0');
+    SendScintilla(SCI_GETTEXT, static_cast<unsigned long>(copy.size()),
+                  static_cast<void*>(copy.data()));
+    copy.pop_back();
+    return copy;
+}
+
+std::string SynEdit::TextOf(std::string_view documentCopy) { return cp932::encode(documentCopy); }
+
 long long SynEdit::TextLength() const {
     return static_cast<long long>(
         cp932::encodedLength(std::string_view(Buffer(), static_cast<std::size_t>(DocLength()))));
