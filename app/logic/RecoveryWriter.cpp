@@ -56,9 +56,10 @@ void RecoveryWriter::Run() {
                                         &result.error);
         }
         if (!job.moveAsideFirst || result.movedAside) {
-            std::string text = job.makeText();
+            std::string text = job.makeText(job.snapshot);
             result.ok = recovery::WriteCopy(job.folder, job.memoPath, text, &result.error);
         }
+        result.snapshot = std::move(job.snapshot);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             result_ = std::move(result);

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "app/logic/RecoveryFile.h"
@@ -18,7 +19,10 @@ public:
     struct Job {
         std::string folder;
         std::string memoPath;
-        std::function<std::string()> makeText;  // runs on the writer's thread
+        // What the window copied of the text, and how the memo's bytes are made from it
+        // on the writer's thread.
+        std::string snapshot;
+        std::function<std::string(std::string_view snapshot)> makeText;
         // A declined copy still at the copy's name goes aside first; the copy is not
         // written when it cannot.
         std::optional<recovery::Stamp> moveAsideFirst;
@@ -29,6 +33,7 @@ public:
         bool ok = false;
         bool movedAside = false;
         std::string error;
+        std::string snapshot;  // the job's snapshot, its storage for the next one to reuse
     };
 
     // finished runs on the writer's thread after every job; it should only pass the news

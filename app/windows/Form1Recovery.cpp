@@ -69,19 +69,26 @@ void MemoRecovery::TakeSnapshot() {
     RecoveryWriter::Job job;
     job.folder = folder_;
     job.memoPath = form_.MemoFilePath;
-    // The only work on this thread: one copy of the editor's buffer. The memo's bytes are
-    // made from it on the writer's thread, the way every memo write makes them.
-    job.makeText = [document = form_.SynEdit1->DocumentCopy()] {
-        return NormalForm(SynEdit::TextOf(document));
-    };
+    // The only work on this thread: one copy of the editor's buffer, into the storage of
+    // the last one. The memo's bytes are made from it on the writer's thread, the way
+    // every memo write makes them.
+    job.snapshot = std::move(spare_);
+    form_.SynEdit1->CopyDocumentInto(job.snapshot);
+    job.makeText = [](std::string_view document) { return NormalForm(SynEdit::TextOf(document)); };
     if (asidePending_) job.moveAsideFirst = StampNow();
     job.tag = epoch_;
     schedule_.Started(Clock());
     writer_->Submit(std::move(job));
 }
 
-void MemoRecovery::OnWriteFinished() {
+std::optional<RecoveryWriter::Result> MemoRecovery::TakeResult() {
     std::optional<RecoveryWriter::Result> result = writer_->TakeResult();
+    if (result) spare_ = std::move(result->snapshot);
+    return result;
+}
+
+void MemoRecovery::OnWriteFinished() {
+    std::optional<RecoveryWriter::Result> result = TakeResult();
     if (!result || result->tag != epoch_) return;
     if (result->movedAside) asidePending_ = false;
     // A failed write stays quiet: it is tried again later, and the memo write at closing
@@ -97,7 +104,7 @@ void MemoRecovery::WaitForWrite() {
 
 void MemoRecovery::Forget() {
     writer_->Wait();
-    (void)writer_->TakeResult();
+    (void)TakeResult();
     ++epoch_;
     schedule_.Clear();
     due_ = false;

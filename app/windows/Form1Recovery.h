@@ -16,8 +16,8 @@
 
 #include "app/logic/RecoveryFile.h"
 #include "app/logic/RecoverySchedule.h"
+#include "app/logic/RecoveryWriter.h"
 
-class RecoveryWriter;
 class TForm1;
 
 class MemoRecovery : public QObject {
@@ -46,6 +46,7 @@ private:
     void OnIdle();
     void TakeSnapshot();
     void OnWriteFinished();
+    std::optional<RecoveryWriter::Result> TakeResult();
     void Arm();
     void Forget();
     void PutAside();
@@ -63,5 +64,6 @@ private:
     // A copy the user declined could not be moved aside yet: it must go before a new
     // copy may take its name.
     bool asidePending_ = false;
+    std::string spare_;  // storage for the next snapshot
     std::unique_ptr<RecoveryWriter> writer_;
 };

@@ -138,14 +138,15 @@ std::string SynEdit::Text() const {
     return cp932::encode(std::string_view(Buffer(), static_cast<std::size_t>(DocLength())));
 }
 
-std::string SynEdit::DocumentCopy() const {
+void SynEdit::CopyDocumentInto(std::string& into) const {
     // SCI_GETTEXT copies around the gap of Scintilla's buffer; the character pointer
-    // would first move the gap to the end, which costs as much again.
-    std::string copy(static_cast<std::size_t>(DocLength()) + 1, '\0');
-    SendScintilla(SCI_GETTEXT, static_cast<unsigned long>(copy.size()),
-                  static_cast<void*>(copy.data()));
-    copy.pop_back();
-    return copy;
+    // would first move the gap to the end, which costs as much again. Storage that is
+    // already there spares the page faults of a fresh allocation, the larger part of the
+    // cost for a large text.
+    const std::size_t length = static_cast<std::size_t>(DocLength());
+    into.resize(length + 1);
+    SendScintilla(SCI_GETTEXT, static_cast<unsigned long>(length + 1), static_cast<void*>(into.data()));
+    into.resize(length);
 }
 
 std::string SynEdit::TextOf(std::string_view documentCopy) { return cp932::encode(documentCopy); }

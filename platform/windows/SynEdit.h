@@ -35,10 +35,10 @@ public:
 
     // --- the byte model ---------------------------------------------------------------
     std::string Text() const;
-    // The document as the editor holds it, copied without rearranging the editor's
-    // buffer: the cheapest snapshot of the text, which TextOf() turns into Text() on any
-    // thread.
-    std::string DocumentCopy() const;
+    // The document as the editor holds it, copied into `into` (whose storage is reused)
+    // without rearranging the editor's buffer: the cheapest snapshot of the text, which
+    // TextOf() turns into Text() on any thread.
+    void CopyDocumentInto(std::string& into) const;
     static std::string TextOf(std::string_view documentCopy);
     // Replaces the whole text. Not an edit: no change event, undo emptied, not modified,
     // caret at the start.

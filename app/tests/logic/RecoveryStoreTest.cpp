@@ -165,9 +165,10 @@ TEST(RecoveryWriter, MakesTheBytesAndWritesThemOnItsOwnThread) {
     std::atomic<int> finished{0};
     RecoveryWriter writer([&] { ++finished; });
     std::thread::id madeOn;
-    writer.Submit({folder.path(), kMemo, [&] {
+    writer.Submit({folder.path(), kMemo, "snapshot",
+                   [&](std::string_view snapshot) {
                        madeOn = std::this_thread::get_id();
-                       return std::string("made\r\n");
+                       return std::string(snapshot) + "\r\n";
                    },
                    std::nullopt, 7});
     writer.Wait();
@@ -175,11 +176,12 @@ TEST(RecoveryWriter, MakesTheBytesAndWritesThemOnItsOwnThread) {
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->ok) << result->error;
     EXPECT_EQ(result->tag, 7u);
+    EXPECT_EQ(result->snapshot, "snapshot");  // handed back for its storage
     EXPECT_NE(madeOn, std::this_thread::get_id());
     EXPECT_FALSE(writer.TakeResult());  // once
     Record r;
     ASSERT_EQ(recovery::ReadCopy(folder.path(), kMemo, &r), Found::Copy);
-    EXPECT_EQ(r.text, "made\r\n");
+    EXPECT_EQ(r.text, "snapshot\r\n");
     for (int i = 0; i < 100 && finished == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(finished, 1);
 }
@@ -190,10 +192,10 @@ TEST(RecoveryWriter, AJobWaitingBehindAnotherGivesWayToANewerOne) {
     std::atomic<bool> release{false};
     std::vector<std::string> made;
     auto job = [&](std::string text, bool hold) {
-        return RecoveryWriter::Job{folder.path(), kMemo, [&made, &release, text, hold] {
+        return RecoveryWriter::Job{folder.path(), kMemo, text, [&made, &release, hold](std::string_view text) {
                                        while (hold && !release) std::this_thread::yield();
-                                       made.push_back(text);
-                                       return text;
+                                       made.emplace_back(text);
+                                       return std::string(text);
                                    },
                                    std::nullopt, 0};
     };
@@ -215,7 +217,7 @@ TEST(RecoveryWriter, ADeclinedCopyGoesAsideBeforeANewOneTakesItsName) {
     ASSERT_TRUE(recovery::WriteCopy(folder.path(), kMemo, "declined", &error));
     RecoveryWriter writer;
     const recovery::Stamp stamp{2025, 1, 2, 3, 4, 5};
-    writer.Submit({folder.path(), kMemo, [] { return std::string("new"); }, stamp, 1});
+    writer.Submit({folder.path(), kMemo, "new", [](std::string_view s) { return std::string(s); }, stamp, 1});
     writer.Wait();
     auto result = writer.TakeResult();
     ASSERT_TRUE(result && result->ok && result->movedAside);
@@ -233,7 +235,11 @@ TEST(RecoveryWriter, ADeclinedCopyThatCannotMoveIsNeverWrittenOver) {
     if (!folder) GTEST_SKIP() << why;
     RecoveryWriter writer;
     bool made = false;
-    writer.Submit({folder->path(), kMemo, [&] { made = true; return std::string("new"); },
+    writer.Submit({folder->path(), kMemo, "new",
+                   [&](std::string_view s) {
+                       made = true;
+                       return std::string(s);
+                   },
                    recovery::Stamp{}, 1});
     writer.Wait();
     auto result = writer.TakeResult();
