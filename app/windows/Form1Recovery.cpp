@@ -20,13 +20,14 @@ MemoRecovery::MemoRecovery(TForm1& form)
             .count();
     };
     timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);  // a coarse timer may be late by 5 %: 0.4 s of 8
     connect(&timer_, &QTimer::timeout, this, &MemoRecovery::Tick);
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             &MemoRecovery::OnIdle);
     writer_ = std::make_unique<RecoveryWriter>([this] {
         QMetaObject::invokeMethod(this, [this] { OnWriteFinished(); }, Qt::QueuedConnection);
     });
-    // Only one instance runs: a temporary left in the folder belongs to a killed one.
+    // What a run killed in the middle of a write left behind.
     recovery::RemoveStaleTemporaries(folder_);
 }
 
