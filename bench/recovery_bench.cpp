@@ -2,6 +2,7 @@
 // copy is taken, the work on the writer's thread, and the longest stall of the event loop
 // while a copy is taken and written, against the same loop with no copy under way.
 // Run: build/bench/recovery_bench [megabytes ...]   (default: 1 20 50)
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <vector>
+#include <time.h>
 
 #include "app/logic/NormalForm.h"
 #include "app/logic/RecoveryFile.h"
@@ -35,6 +37,27 @@ std::string Corpus(std::size_t bytes) {
 }
 
 double Ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+
+// Processor time this thread has used: unlike the wall clock, blind to other processes
+// and to the writer's thread taking the processor away on a busy machine.
+double ThreadCpuMs() {
+    timespec ts;
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// The longest idle pass of the event loop (the handlers of aboutToBlock, where the copy
+// is taken), by the wall clock and in this thread's processor time.
+struct IdlePass {
+    double wallFrom = 0, cpuFrom = 0;
+    double longestWall = 0, longestCpu = 0;
+} idlePass;
+
+double WallMs() {
+    timespec ts;
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
 
 template <typename Fn>
 double MedianMs(int runs, Fn fn) {
@@ -76,6 +99,11 @@ void Measure(std::size_t mb, const std::string& dir) {
     ::setenv("XDG_STATE_HOME", (dir + "state").c_str(), 1);
     std::ofstream(dir + "output.txt", std::ios::binary) << Corpus(mb << 20);
     TForm1 form(dir);
+    auto after = QObject::connect(QAbstractEventDispatcher::instance(),
+                                  &QAbstractEventDispatcher::aboutToBlock, [] {
+                                      idlePass.longestWall = std::max(idlePass.longestWall, WallMs() - idlePass.wallFrom);
+                                      idlePass.longestCpu = std::max(idlePass.longestCpu, ThreadCpuMs() - idlePass.cpuFrom);
+                                  });
     form.show();
     (void)QTest::qWaitForWindowExposed(&form);
     MemoRecovery& recovery = *form.Recovery;
@@ -104,7 +132,7 @@ void Measure(std::size_t mb, const std::string& dir) {
     // The whole way: due, taken at the next idle moment, written on the writer's thread.
     // The first copy of a run allocates its storage; later ones reuse it.
     const double quietStall = LongestStallMs([] { return true; }, 300);
-    double endToEndMs[2], writeStall[2];
+    double endToEndMs[2], writeStall[2], passWall[2], passCpu[2];
     for (int round = 0; round < 2; ++round) {
         QTest::keyClick(form.SynEdit1, Qt::Key_C);
         now += RecoverySchedule::kMaxAgeMs;
@@ -112,6 +140,7 @@ void Measure(std::size_t mb, const std::string& dir) {
         QElapsedTimer endToEnd;
         endToEnd.start();
         bool started = false;
+        idlePass.longestWall = idlePass.longestCpu = 0;
         writeStall[round] = LongestStallMs(
             [&] {
                 started |= recovery.Schedule().Writing();
@@ -119,17 +148,20 @@ void Measure(std::size_t mb, const std::string& dir) {
             },
             0);
         endToEndMs[round] = Ms(endToEnd);
+        passWall[round] = idlePass.longestWall;
+        passCpu[round] = idlePass.longestCpu;
     }
     recovery::Record check;
     const bool onDisk = recovery::ReadCopy(recovery.Folder(), form.MemoFilePath, &check) ==
                             recovery::Found::Copy &&
                         check.text == form.CurrentMemoCopy();
 
-    std::printf("%4zu MB | %6.1f | %6.1f | %11.1f | %8.1f | %10.1f | %5.0f | %5.0f | %10.1f | %5.1f | %5.1f | %s\n",
+    std::printf("%4zu MB | %6.1f | %6.1f | %11.1f | %8.1f | %10.1f | %5.0f | %5.0f | %10.1f | %5.1f | %5.1f | %5.1f | %5.1f | %s\n",
                 mb, coldCopyMs, copyMs, onGuiMs, convertMs, writeMs, endToEndMs[0], endToEndMs[1],
-                quietStall, writeStall[0], writeStall[1], onDisk ? "yes" : "NO");
+                quietStall, writeStall[0], writeStall[1], passWall[1], passCpu[1], onDisk ? "yes" : "NO");
     form.Settings.AutoBackUp = false;
     form.close();
+    QObject::disconnect(after);
     std::filesystem::remove_all(dir);
 }
 
@@ -138,13 +170,19 @@ void Measure(std::size_t mb, const std::string& dir) {
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    // Around every other handler of the idle moment, the copy's among them.
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     [] {
+                         idlePass.wallFrom = WallMs();
+                         idlePass.cpuFrom = ThreadCpuMs();
+                     });
     std::vector<std::size_t> sizes;
     for (int i = 1; i < argc; ++i) sizes.push_back(std::strtoul(argv[i], nullptr, 10));
     if (sizes.empty()) sizes = {1, 20, 50};
     const std::string dir = std::filesystem::temp_directory_path() / "quillora-recovery-bench/";
-    std::printf("memo    | GUI copy        | GUI convert | worker   | write+sync | due to disk   | loop stall | stall, copy   | copy\n");
-    std::printf("        | first  | later  | (not taken) | convert  | (worker)   | first | later | no copy    | first | later | right\n");
-    std::printf("        | ms     | ms     | ms          | ms       | ms         | ms    | ms    | ms         | ms    | ms    |\n");
+    std::printf("memo    | GUI copy        | GUI convert | worker   | write+sync | due to disk   | loop stall | stall, copy   | idle pass     | copy\n");
+    std::printf("        | first  | later  | (not taken) | convert  | (worker)   | first | later | no copy    | first | later | wall  | CPU   | right\n");
+    std::printf("        | ms     | ms     | ms          | ms       | ms         | ms    | ms    | ms         | ms    | ms    | ms    | ms    |\n");
     for (std::size_t mb : sizes) Measure(mb, dir);
     return 0;
 }

@@ -8,8 +8,13 @@ void RecoverySchedule::Edited(int64_t now) {
     lastEdit_ = now;
 }
 
-void RecoverySchedule::Started(int64_t) {
+void RecoverySchedule::ExpectWriteMs(int64_t ms) {
+    if (!timed_) lastWriteMs_ = ms;
+}
+
+void RecoverySchedule::Started(int64_t now) {
     writing_ = true;
+    writingFrom_ = now;
     writingFirst_ = firstUnsaved_;
     unsaved_ = false;
 }
@@ -18,6 +23,8 @@ void RecoverySchedule::Finished(bool ok, int64_t now) {
     if (!writing_) return;
     writing_ = false;
     if (ok) {
+        lastWriteMs_ = now - writingFrom_;
+        timed_ = true;
         failures_ = 0;
         retryAt_ = 0;
         return;
@@ -39,8 +46,12 @@ void RecoverySchedule::Clear() {
     retryAt_ = 0;
 }
 
+int64_t RecoverySchedule::AgeLimit() const {
+    return std::clamp(kDeadlineMs - 2 * lastWriteMs_, kQuietMs, kMaxAgeMs);
+}
+
 std::optional<int64_t> RecoverySchedule::DueAt() const {
     if (!unsaved_ || writing_) return std::nullopt;
-    int64_t due = std::min(lastEdit_ + kQuietMs, firstUnsaved_ + kMaxAgeMs);
+    int64_t due = std::min(lastEdit_ + kQuietMs, firstUnsaved_ + AgeLimit());
     return std::max(due, retryAt_);
 }

@@ -36,6 +36,8 @@ MemoRecovery::~MemoRecovery() {
 }
 
 void MemoRecovery::TextChanged() {
+    // Until a write has been timed: 25 MB a second, slow for a disk, not for a large memo.
+    schedule_.ExpectWriteMs(form_.SynEdit1->length() / 25000);
     schedule_.Edited(Clock());
     Arm();
 }

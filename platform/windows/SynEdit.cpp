@@ -139,14 +139,17 @@ std::string SynEdit::Text() const {
 }
 
 void SynEdit::CopyDocumentInto(std::string& into) const {
-    // SCI_GETTEXT copies around the gap of Scintilla's buffer; the character pointer
-    // would first move the gap to the end, which costs as much again. Storage that is
-    // already there spares the page faults of a fresh allocation, the larger part of the
-    // cost for a large text.
-    const std::size_t length = static_cast<std::size_t>(DocLength());
-    into.resize(length + 1);
-    SendScintilla(SCI_GETTEXT, static_cast<unsigned long>(length + 1), static_cast<void*>(into.data()));
-    into.resize(length);
+    // SCI_GETTEXTRANGE copies the two parts around the gap of Scintilla's buffer with
+    // memcpy; SCI_GETTEXT copies character by character, and the character pointer would
+    // first move the gap to the end. Storage that is already there, with room to grow,
+    // spares the page faults of a fresh allocation, the larger part of the cost for a
+    // large text.
+    const long length = DocLength();
+    const std::size_t needed = static_cast<std::size_t>(length) + 1;
+    if (into.capacity() < needed) into.reserve(needed + needed / 8);
+    into.resize(needed);
+    SendScintilla(SCI_GETTEXTRANGE, 0L, length, into.data());
+    into.resize(needed - 1);
 }
 
 std::string SynEdit::TextOf(std::string_view documentCopy) { return cp932::encode(documentCopy); }

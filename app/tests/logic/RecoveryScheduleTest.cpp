@@ -34,6 +34,35 @@ TEST(RecoverySchedule, WaitsForAPauseButNotLongerThanTheAgeLimit) {
     EXPECT_LT(S::kMaxAgeMs, 10000);
 }
 
+TEST(RecoverySchedule, SlowWritesStartSoonerInLongTyping) {
+    struct Case {
+        int64_t writeMs;
+        int64_t ageLimit;
+    };
+    for (const Case& c : {Case{0, S::kMaxAgeMs}, Case{1000, S::kMaxAgeMs}, Case{1500, 7000},
+                          Case{3500, 3000}, Case{9000, S::kQuietMs}}) {
+        S s;
+        s.Edited(0);
+        s.Started(2000);
+        s.Finished(true, 2000 + c.writeMs);
+        EXPECT_EQ(s.AgeLimit(), c.ageLimit) << c.writeMs;
+        int64_t t = 2000 + c.writeMs;
+        for (int64_t at = t; at < t + 20000; at += 100) s.Edited(at);  // no pause
+        EXPECT_EQ(s.DueAt(), t + c.ageLimit) << c.writeMs;
+    }
+}
+
+TEST(RecoverySchedule, TheGuessCountsOnlyUntilAWriteHasBeenTimed) {
+    S s;
+    s.ExpectWriteMs(2000);
+    EXPECT_EQ(s.AgeLimit(), 6000);
+    s.Edited(0);
+    s.Started(2000);
+    s.Finished(true, 2100);
+    s.ExpectWriteMs(4000);
+    EXPECT_EQ(s.AgeLimit(), S::kMaxAgeMs);
+}
+
 TEST(RecoverySchedule, EditsDuringAWriteMakeTheNextCopyDue) {
     S s;
     s.Edited(0);
@@ -88,12 +117,14 @@ TEST(RecoverySchedule, ClearForgetsEverything) {
     EXPECT_EQ(s.DueAt(), std::nullopt);
 }
 
-// A typist who never pauses and copies that take a while to reach the disk: at every
-// moment, the copy on disk holds a text that was current at most ten seconds ago.
+// A typist who never pauses and copies that take a while to reach the disk, the first
+// one guessed at half its time: at every moment, the copy on disk holds a text that was
+// current at most ten seconds ago.
 TEST(RecoverySchedule, TheCopyOnDiskIsNeverMoreThanTenSecondsBehind) {
-    for (int64_t writeMs : {5, 300, 1500}) {
+    for (int64_t writeMs : {5, 300, 1500, 3000}) {
         for (int64_t keyMs : {40, 700, 1900, 2100}) {
             S s;
+            s.ExpectWriteMs(writeMs / 2);
             int keys = 0;
             int durable = 0;           // keystrokes in the copy on disk
             int writing = 0;           // keystrokes in the copy under way
