@@ -2,6 +2,15 @@
 // copy is taken, the work on the writer's thread, and the longest stall of the event loop
 // while a copy is taken and written, against the same loop with no copy under way.
 // Run: build/bench/recovery_bench [megabytes ...]   (default: 1 20 50)
+//
+// Columns: GUI copy: the snapshot of the editor's buffer, into fresh storage (the first of
+// a run) and into the storage of the last one. GUI convert: what making the memo's bytes
+// on the window's thread would cost instead (not done). Worker convert, write+sync: the
+// writer thread's two steps. Due to disk: from the copy falling due to the file renamed
+// into place. Loop stall: the longest gap between turns of a 1 ms timer, idle and while a
+// copy is taken and written. Idle pass: the idle moment that took the copy, wall clock and
+// the window thread's processor time (on a busy machine the wall clock also counts the
+// time other threads held the processor).
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
