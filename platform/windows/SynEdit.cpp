@@ -138,6 +138,22 @@ std::string SynEdit::Text() const {
     return cp932::encode(std::string_view(Buffer(), static_cast<std::size_t>(DocLength())));
 }
 
+void SynEdit::CopyDocumentInto(std::string& into) const {
+    // SCI_GETTEXTRANGE copies the two parts around the gap of Scintilla's buffer with
+    // memcpy; SCI_GETTEXT copies character by character, and the character pointer would
+    // first move the gap to the end. Storage that is already there, with room to grow,
+    // spares the page faults of a fresh allocation, the larger part of the cost for a
+    // large text.
+    const long length = DocLength();
+    const std::size_t needed = static_cast<std::size_t>(length) + 1;
+    if (into.capacity() < needed) into.reserve(needed + needed / 8);
+    into.resize(needed);
+    SendScintilla(SCI_GETTEXTRANGE, 0L, length, into.data());
+    into.resize(needed - 1);
+}
+
+std::string SynEdit::TextOf(std::string_view documentCopy) { return cp932::encode(documentCopy); }
+
 long long SynEdit::TextLength() const {
     return static_cast<long long>(
         cp932::encodedLength(std::string_view(Buffer(), static_cast<std::size_t>(DocLength()))));

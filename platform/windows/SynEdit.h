@@ -35,6 +35,11 @@ public:
 
     // --- the byte model ---------------------------------------------------------------
     std::string Text() const;
+    // The document as the editor holds it, copied into `into` (whose storage is reused)
+    // without rearranging the editor's buffer: the cheapest snapshot of the text, which
+    // TextOf() turns into Text() on any thread.
+    void CopyDocumentInto(std::string& into) const;
+    static std::string TextOf(std::string_view documentCopy);
     // Replaces the whole text. Not an edit: no change event, undo emptied, not modified,
     // caret at the start.
     void SetText(std::string_view sjis);
