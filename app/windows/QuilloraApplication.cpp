@@ -1,5 +1,6 @@
 #include "app/windows/QuilloraApplication.h"
 
+#include <QLocale>
 #include <exception>
 
 #include "app/windows/Form1Text.h"
@@ -15,8 +16,12 @@ void ShowEscapedError(const QString& text) {
 }  // namespace
 
 QuilloraApplication::QuilloraApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    setApplicationName(Form1Text::kAppTitle);
-    setApplicationDisplayName(Form1Text::kAppTitle);
+    SetUpQtForTheProgram(*this);
+}
+
+void SetUpQtForTheProgram(QApplication& app) {
+    app.setApplicationName(Form1Text::kAppTitle);
+    InstallQtTranslations(app, QLocale::system());
 }
 
 bool QuilloraApplication::notify(QObject* receiver, QEvent* event) {

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/windows/DialogWindow.h"
+
 namespace {
 
 Dialogs* g_override = nullptr;
@@ -23,6 +25,7 @@ void Dialogs::SetCurrent(Dialogs* dialogs) { g_override = dialogs; }
 Dialogs::Answer QtDialogs::Message(QWidget* parent, const QString& text, const QString& caption,
                                    Buttons buttons) {
     QMessageBox box(parent);
+    UseDialogWindowFlags(&box);
     box.setIcon(QMessageBox::NoIcon);
     box.setWindowTitle(caption.isEmpty() ? QApplication::applicationDisplayName() : caption);
     box.setText(text);
@@ -45,6 +48,7 @@ Dialogs::Answer QtDialogs::Message(QWidget* parent, const QString& text, const Q
 
 Dialogs::OpenResult QtDialogs::OpenFile(QWidget* parent, const OpenRequest& request) {
     QFileDialog dialog(parent, request.title);
+    UseDialogWindowFlags(&dialog);
     dialog.setFileMode(QFileDialog::AnyFile);  // the file need not exist
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
