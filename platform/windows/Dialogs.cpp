@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
 
 #include "platform/windows/DialogWindow.h"
 
@@ -56,6 +59,13 @@ Dialogs::OpenResult QtDialogs::OpenFile(QWidget* parent, const OpenRequest& requ
     if (request.filterIndex >= 0 && request.filterIndex < request.filters.size())
         dialog.selectNameFilter(request.filters.at(request.filterIndex));
     dialog.selectFile(request.proposedPath);
+    // Qt's own file dialog sizes its detail columns for English texts; Japanese sizes, file
+    // types and dates need more. Its widgets exist once it is shown.
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        for (QTreeView* view : dialog.findChildren<QTreeView*>())
+            for (int column = 1; column < view->header()->count(); ++column)
+                view->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    });
     OpenResult result;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return result;
     result.accepted = true;

@@ -214,11 +214,25 @@ TEST_F(JapaneseDesktopChild, DISABLED_ChangeMemoDialogSpeaksJapanese) {
         }
         EXPECT_GE(labels, 3);  // folder, file name, file type
         for (QTreeView* view : dialog->findChildren<QTreeView*>()) {
-            QAbstractItemModel* columns = view->header()->model();
-            for (int i = 0; i < columns->columnCount(); ++i) {
-                const QString name = columns->headerData(i, Qt::Horizontal).toString();
+            QHeaderView* header = view->header();
+            for (int i = 0; i < header->count(); ++i) {
+                const QString name = header->model()->headerData(i, Qt::Horizontal).toString();
                 EXPECT_TRUE(HasJapanese(name)) << name.toStdString();
             }
+            // The memo's row (size, file type, date) and the column names are not cut.
+            const QAbstractItemView* cells = view;  // sizeHintForColumn is public here
+            auto detailsFit = [&] {
+                if (view->model()->rowCount(view->rootIndex()) == 0) return false;
+                for (int i = 1; i < header->count(); ++i)
+                    if (header->sectionSize(i) < cells->sizeHintForColumn(i) ||
+                        header->sectionSize(i) < header->sectionSizeHint(i))
+                        return false;
+                return true;
+            };
+            QElapsedTimer waited;
+            waited.start();
+            while (!detailsFit() && waited.elapsed() < 5000) QTest::qWait(20);
+            EXPECT_TRUE(detailsFit());
         }
     });
     form_->ChangeMemo->trigger();
