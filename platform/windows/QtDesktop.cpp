@@ -43,6 +43,7 @@ QtStateForTheRun::QtStateForTheRun()
 
 QtStateForTheRun::~QtStateForTheRun() {
     folder_.reset();
-    // Qt's colour dialog writes its custom colours when the process ends, after this.
+    // A Qt dialog that outlives this object (the colour dialog writes its custom colours
+    // when it goes) must not make the folder again.
     PointQtSettingsAt(kNowhere);
 }
