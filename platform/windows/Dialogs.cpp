@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -39,6 +40,10 @@ Dialogs::Answer QtDialogs::Message(QWidget* parent, const QString& text, const Q
             break;
         case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     }
+    // Qt leaves a box room for its title and 50 pixels; a short box's title would be cut.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleFrameWidth(&box), 0), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     switch (box.exec()) {
         case QMessageBox::Cancel: return Answer::Cancel;
         case QMessageBox::Yes: return Answer::Yes;

@@ -22,6 +22,7 @@
 #include "app/windows/QuilloraApplication.h"
 #include "editing/windows/FindDialog.h"
 #include "editing/windows/ReplaceDialog.h"
+#include "platform/windows/DialogWindow.h"
 #include "platform/windows/QtDesktop.h"
 
 QT_BEGIN_NAMESPACE
@@ -158,6 +159,8 @@ TEST_F(JapaneseDesktopChild, DISABLED_TitlesAreExactlyTheProgramsOwn) {
             seen = true;
             EXPECT_EQ(xtest::XTitle(box), c.shown);
             EXPECT_TRUE(xtest::XMotifHints(box).CloseBoxOnly());
+            // A short box is still wide enough to show its title beside a frame's buttons.
+            EXPECT_GE(box->width(), TitleFrameWidth(box));
             QStringList texts;
             for (QAbstractButton* b : box->buttons()) texts << b->text();
             EXPECT_TRUE(texts.contains(QStringLiteral("OK"))) << texts.join(' ').toStdString();
