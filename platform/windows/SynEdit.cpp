@@ -15,6 +15,7 @@
 
 #include "platform/logic/Cp932.h"
 #include "platform/logic/UriScanner.h"
+#include "platform/windows/WrapStyling.h"
 
 // Holds back the change event while one operation makes several modifications, so the
 // window rebuilds its copy of the text once per edit, not once per Scintilla change.
@@ -442,14 +443,16 @@ void SynEdit::StyleLine(int line) {
     long at = 0;
     for (const uri::Match& m : uri::FindUris(text)) {
         if (static_cast<long>(m.start) > at)
-            SendScintilla(SCI_SETSTYLING, static_cast<unsigned long>(m.start - at), kStyleText);
+            SetTextStyling(*this, std::string_view(text).substr(at), m.start - at, kStyleText,
+                           kStyleTextBreak);
         bool seen = visited_.count(text.substr(m.start, m.length)) != 0;
         SendScintilla(SCI_SETSTYLING, static_cast<unsigned long>(m.length),
                       seen ? kStyleVisitedUri : kStyleUri);
         at = static_cast<long>(m.start + m.length);
     }
     if (lineEnd - start > at)
-        SendScintilla(SCI_SETSTYLING, static_cast<unsigned long>(lineEnd - start - at), kStyleText);
+        SetTextStyling(*this, std::string_view(text).substr(at), lineEnd - start - at, kStyleText,
+                       kStyleTextBreak);
 }
 
 bool SynEdit::ActivateUriAt(const QPoint& point) {

@@ -30,6 +30,7 @@ public:
     static constexpr int kStyleText = 0;
     static constexpr int kStyleUri = 1;
     static constexpr int kStyleVisitedUri = 2;
+    static constexpr int kStyleTextBreak = 3;  // looks like kStyleText; see WrapStyling.h
 
     explicit SynEdit(QWidget* parent = nullptr);
 
