@@ -15,17 +15,17 @@
 
 namespace {
 
-std::string Md5Hex(std::string_view text) {
-    const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toStdString();
-}
-
 std::string LocalHostName() {
     const std::string name = QHostInfo::localHostName().toStdString();
     return name.empty() ? "localhost" : name;
 }
 
 }  // namespace
+
+std::string Md5Hex(std::string_view text) {
+    const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toStdString();
+}
 
 mail::LocalTime LocalTimeOf(const QDateTime& t) {
     return {t.date().year(), t.date().month(), t.date().day(), t.date().dayOfWeek() % 7,

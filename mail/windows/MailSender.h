@@ -65,3 +65,6 @@ private:
 };
 
 mail::LocalTime LocalTimeOf(const QDateTime& t);
+
+// MD5 as 32 lower-case hex digits, for the APOP login.
+std::string Md5Hex(std::string_view text);
