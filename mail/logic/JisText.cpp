@@ -84,6 +84,27 @@ std::string JisBytes(const JisChar* chars, std::size_t count) {
     return out;
 }
 
+std::vector<std::string> JisPieces(const JisChar* chars, std::size_t count, std::size_t maxBytes) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start < count) {
+        // Grow the piece while it and its closing escape still fit.
+        std::size_t end = start, bytes = 0;
+        bool twoByte = false;
+        while (end < count) {
+            const JisChar& ch = chars[end];
+            const std::size_t grown = bytes + (ch.twoByte != twoByte ? 3 : 0) + (ch.twoByte ? 2 : 1);
+            if (end > start && grown + (ch.twoByte ? 3 : 0) > maxBytes) break;
+            bytes = grown;
+            twoByte = ch.twoByte;
+            ++end;
+        }
+        pieces.push_back(JisBytes(chars + start, end - start));
+        start = end;
+    }
+    return pieces;
+}
+
 std::string SecondPassJis(std::string_view line) {
     const std::vector<JisChar> chars = JisChars(line);
     return JisBytes(chars.data(), chars.size());

@@ -24,6 +24,10 @@ std::vector<JisChar> JisChars(std::string_view sjis);
 std::string JisBytes(const JisChar* chars, std::size_t count);
 std::size_t JisByteCount(const JisChar* chars, std::size_t count);
 
+// The characters as ISO-2022-JP strings of at most maxBytes bytes each (maxBytes >= 8),
+// split only between characters, every string back in the one-byte set at its end.
+std::vector<std::string> JisPieces(const JisChar* chars, std::size_t count, std::size_t maxBytes);
+
 // One line (no line break inside) through the conversion.
 std::string SecondPassJis(std::string_view line);
 

@@ -14,6 +14,7 @@ constexpr std::size_t kMaxLine = 78;
 // 16 + 56 + 2 = 74 characters: "=?ISO-2022-JP?B?", the Base64 of 42 bytes, "?=".
 constexpr std::size_t kMaxWordBytes = 42;
 constexpr std::string_view kWordBreak = "\r\n\t";
+constexpr std::size_t kMaxBodyLine = 998;
 
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
@@ -28,23 +29,26 @@ std::string WithoutLineBreaks(std::string_view text) {
     return out;
 }
 
-std::string EncodedWord(const JisChar* chars, std::size_t count) {
-    return "=?ISO-2022-JP?B?" + TPzConv::B64Encode(JisBytes(chars, count)) + "?=";
-}
-
 // Encoded words of at most 74 characters, each a whole ISO-2022-JP string: split only
 // between characters, every word back in the one-byte set at its end.
 std::string EncodePiece(const JisChar* chars, std::size_t count) {
     std::string out;
-    std::size_t start = 0;
-    while (start < count) {
-        std::size_t end = start + 1;
-        while (end < count && JisByteCount(chars + start, end + 1 - start) <= kMaxWordBytes) ++end;
+    for (const std::string& piece : JisPieces(chars, count, kMaxWordBytes)) {
         if (!out.empty()) out += kWordBreak;
-        out += EncodedWord(chars + start, end - start);
-        start = end;
+        out += "=?ISO-2022-JP?B?" + TPzConv::B64Encode(piece) + "?=";
     }
     return out;
+}
+
+// A line of the body as lines of at most 998 bytes, the most SMTP carries.
+void AddBodyLine(std::string_view line, std::vector<std::string>& lines) {
+    const std::vector<JisChar> chars = JisChars(line);
+    if (JisByteCount(chars.data(), chars.size()) <= kMaxBodyLine) {
+        lines.push_back(JisBytes(chars.data(), chars.size()));
+        return;
+    }
+    for (std::string& piece : JisPieces(chars.data(), chars.size(), kMaxBodyLine))
+        lines.push_back(std::move(piece));
 }
 
 bool IsSeparator(const JisChar& c) { return !c.twoByte && IsSpace(c.first); }
@@ -205,11 +209,11 @@ std::vector<std::string> BodyLines(std::string_view text) {
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\r' && text[i] != '\n') continue;
-        lines.push_back(SecondPassJis(text.substr(start, i - start)));
+        AddBodyLine(text.substr(start, i - start), lines);
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
         start = i + 1;
     }
-    if (start < text.size()) lines.push_back(SecondPassJis(text.substr(start)));
+    if (start < text.size()) AddBodyLine(text.substr(start), lines);
     return lines;
 }
 

@@ -45,7 +45,8 @@ std::string AddressValue(const MailPerson& person);
 std::vector<std::string> HeaderLines(std::string_view name, std::string_view value);
 
 // The ISO-2022-JP body split at CR LF, lone CR and lone LF, each line through the second
-// conversion. A line end at the very end adds no line.
+// conversion. A line end at the very end adds no line. A line longer than SMTP carries
+// (998 bytes) goes on in further lines, broken between characters.
 std::vector<std::string> BodyLines(std::string_view jisText);
 
 // Header lines, the empty line, the body lines; none carries its CR LF.

@@ -183,6 +183,24 @@ TEST(BodyLines, LineEnds) {
     EXPECT_EQ(mail::BodyLines("\r\n"), L{""});
 }
 
+TEST(BodyLines, LinesLongerThanSmtpCarriesGoOnBetweenCharacters) {
+    const std::string ascii(2000, 'a');
+    EXPECT_EQ(mail::BodyLines(ascii + "\r\nb"),
+              (std::vector<std::string>{std::string(998, 'a'), std::string(998, 'a'), "aaaa", "b"}));
+    std::string kanji;
+    for (int i = 0; i < 700; ++i) kanji += Sjis(i % 2 ? "漢" : "字");
+    const std::string line = "x" + kanji + "y";
+    const auto lines = mail::BodyLines(line);
+    ASSERT_EQ(lines.size(), 2u);
+    // "x", ESC $ B, 495 kanji, ESC ( B: one more kanji would not fit.
+    EXPECT_EQ(lines[0].size(), 997u);
+    EXPECT_EQ(lines[0].substr(994), kToAscii);
+    EXPECT_EQ(lines[1].substr(lines[1].size() - 4), kToAscii + "y");
+    const std::string joined = lines[0] + lines[1];
+    EXPECT_EQ(TPzConv::JisToSJis(joined), line);
+    EXPECT_EQ(mail::BodyLines(std::string(998, 'a')), std::vector<std::string>{std::string(998, 'a')});
+}
+
 TEST(DataSection, LeadingDotsDoubledAndTheEnd) {
     EXPECT_EQ(mail::DataSection({".", "..x", "a.b", ""}), "..\r\n...x\r\na.b\r\n\r\n.\r\n");
     EXPECT_EQ(mail::DataSection({}), ".\r\n");
