@@ -24,16 +24,29 @@ JisChar PairOf(u8 lead, u8 trail) {
     return {jis[0], jis[1], true};
 }
 
+bool IsJisByte(u8 c) { return c >= 0x21 && c <= 0x7E; }
+
 }  // namespace
 
 std::vector<JisChar> JisChars(std::string_view s) {
     std::vector<JisChar> chars;
     chars.reserve(s.size());
+    bool inJis = false;  // text already in ISO-2022-JP keeps its pairs together
     std::size_t i = 0;
     while (i < s.size()) {
         const u8 c = static_cast<u8>(s[i]);
         const u8 next = i + 1 < s.size() ? static_cast<u8>(s[i + 1]) : 0;
-        if (c < 0x80) {
+        const u8 third = i + 2 < s.size() ? static_cast<u8>(s[i + 2]) : 0;
+        if (c == 0x1B && next == '$' && (third == 'B' || third == '@')) {
+            inJis = true;
+            i += 3;
+        } else if (c == 0x1B && next == '(' && (third == 'B' || third == 'J')) {
+            inJis = false;
+            i += 3;
+        } else if (inJis && IsJisByte(c) && IsJisByte(next)) {
+            chars.push_back({static_cast<char>(c), static_cast<char>(next), true});
+            i += 2;
+        } else if (c < 0x80) {
             chars.push_back({static_cast<char>(c), 0, false});
             ++i;
         } else if (cp932::isHalfWidthKana(c)) {

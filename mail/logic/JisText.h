@@ -1,5 +1,6 @@
 // The conversion every mail text takes last on its way to ISO-2022-JP: bytes below 0x80
-// pass unchanged (so text already in ISO-2022-JP stays as it is), Shift_JIS pairs become
+// pass unchanged (text already in ISO-2022-JP is read with its escapes, so it comes out
+// the same and a line of it can be split between characters), Shift_JIS pairs become
 // JIS X 0208 codes, half-width katakana become full-width ones (a following sound mark
 // joined where the pair exists), and bytes that form no character are dropped.
 #pragma once

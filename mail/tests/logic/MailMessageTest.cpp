@@ -35,6 +35,8 @@ TEST(SecondPassJis, Table) {
         {"lead byte before a blank", "\x88 x", " x"},
         {"user-defined character dropped", "a\xf0\x40" "b", "ab"},
         {"ISO-2022-JP passes unchanged", Jis(";3") + "x", Jis(";3") + "x"},
+        {"ISO-2022-JP with kana left half-width", Jis(";3") + "\xb1", Jis(";3%\"")},
+        {"an escape of JIS-Roman ends the pairs too", "\x1b$B;3\x1b(Jx", Jis(";3") + "x"},
         {"empty", "", ""},
     };
     for (const auto& c : cases) {
@@ -199,6 +201,12 @@ TEST(BodyLines, LinesLongerThanSmtpCarriesGoOnBetweenCharacters) {
     const std::string joined = lines[0] + lines[1];
     EXPECT_EQ(TPzConv::JisToSJis(joined), line);
     EXPECT_EQ(mail::BodyLines(std::string(998, 'a')), std::vector<std::string>{std::string(998, 'a')});
+
+    // The body arrives in ISO-2022-JP already: its pairs stay together and every piece
+    // gets its own escapes.
+    TPzConv conv;
+    const auto jisLines = mail::BodyLines(conv.SJisToJis(line));
+    EXPECT_EQ(jisLines, lines);
 }
 
 TEST(DataSection, LeadingDotsDoubledAndTheEnd) {
