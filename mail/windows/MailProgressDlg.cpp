@@ -1,6 +1,7 @@
 #include "mail/windows/MailProgressDlg.h"
 
 #include <QEventLoop>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -15,7 +16,7 @@ TMailProgressDlg::TMailProgressDlg(QWidget* parent) : QDialog(parent) {
     setModal(true);
     StepLabel = new QLabel(this);
     StepLabel->setObjectName(QStringLiteral("StepLabel"));
-    StepLabel->setMinimumWidth(StepLabel->fontMetrics().averageCharWidth() * 44);
+    StepLabel->setMinimumWidth(std::max(320, StepLabel->fontMetrics().averageCharWidth() * 48));
     StepLabel->setWordWrap(true);
     CancelBtn = new QPushButton(MailText::kCancel, this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
@@ -25,8 +26,11 @@ TMailProgressDlg::TMailProgressDlg(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(CancelBtn);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 16);
+    layout->setSpacing(16);
     layout->addWidget(StepLabel);
     layout->addLayout(buttons);
+    setFixedSize(sizeHint());
 }
 
 QString TMailProgressDlg::StepText(mail::MailStep step, const QString& host) {

@@ -48,7 +48,7 @@ TSendMailDlg::TSendMailDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(LabeledEdit1);
     layout->addStretch();
     layout->addLayout(buttons);
-    resize(360, 280);
+    resize(360, sizeHint().height());
 }
 
 void TSendMailDlg::Prepare(bool hasSelection, const std::vector<std::string>& names,
