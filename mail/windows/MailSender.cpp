@@ -72,7 +72,7 @@ void MailSender::Execute(const MailSettings& settings, const TPzConv& conv, cons
     } done{*this};
     // 5.
     if (settings.POPbeforeSMTP && !PopLogin(settings)) {
-        if (!quiet_) Report(MailText::kPopFailed, MailText::kCaptionError);
+        if (!quiet_ && !progress_.CutShort()) Report(MailText::kPopFailed, MailText::kCaptionError);
         return;
     }
     // 6.
@@ -93,7 +93,7 @@ void MailSender::Execute(const MailSettings& settings, const TPzConv& conv, cons
                                     LocalTimeOf(now())};
     // 7.-8.
     const bool sent = Send(settings, to.MailAddr, mail::DataSection(mail::MessageLines(content)));
-    if (quiet_) return;
+    if (quiet_ || progress_.CutShort()) return;  // the window is closing, or the program ending
     if (sent) Report(MailText::kSent, MailText::kCaptionDone);
     else Report(MailText::kSendFailed, MailText::kCaptionError);
 }

@@ -290,6 +290,32 @@ TEST_F(Form1MailTest, ClosingTheWindowDuringASendCancelsItFirst) {
     EXPECT_TRUE(mailtest::WaitFor([&] { return filetest::Slurp(folder.Memo()) == "kept text\r\n"; }, 5000));
 }
 
+TEST_F(Form1MailTest, EndingAtOnceDuringASendShowsNothing) {
+    ScriptedServer server;
+    server.greeting = {""};
+    UseSmtp(server);
+    form->MailSending->Timeouts = mail::MailTimeouts();
+    SendFromDialog();
+    WhenShown(form->MailProgressDlg, [&] { QTimer::singleShot(100, form.get(), [&] { form->RequestEnd(); }); });
+    QElapsedTimer clock;
+    clock.start();
+    form->SendMail->trigger();
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(form->EndRequested());
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_FALSE(form->MailSending->Busy());
+    // An exit leaves every later loop returning at once until the application's own loop
+    // has run and ended, as it does in the program: run it once for the tests after this.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    QEventLoop later;
+    QTimer::singleShot(10, &later, &QEventLoop::quit);
+    later.exec();
+    EXPECT_TRUE(ran);
+}
+
 // ---- the address book ---------------------------------------------------------------------
 
 TEST_F(Form1MailTest, AddressBookWritesOnOkOnly) {
