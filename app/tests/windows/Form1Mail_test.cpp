@@ -478,6 +478,32 @@ TEST_F(Form1RealMailTest, AiosmtpdReceivesTheMemo) {
     EXPECT_EQ(second.subject.toString(), "Quillora (2004/12/27 9:05:30)");
 }
 
+// A large memo goes out while the window's timers keep running, and arrives whole.
+TEST_F(Form1RealMailTest, ALargeMemoArrivesWhole) {
+    const std::string line = Sjis("大きなメモの一行です。ASCII も混ぜて 0123456789\r\n");
+    std::string memo;
+    while (memo.size() < 4'000'000) memo += line;
+    form->SynEdit1->SetText(memo);
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+    SendFromDialog();
+    QElapsedTimer clock;
+    clock.start();
+    form->SendMail->trigger();
+    const qint64 ms = clock.elapsed();
+    ASSERT_EQ(Texts(), std::vector<QString>{QStringLiteral("メールを送信しました")});
+    EXPECT_GT(ticks, ms / 20 / 4) << ms << " ms";
+    const QStringList messages = sink.Messages(1);
+    ASSERT_EQ(messages.size(), 1);
+    mailtest::ReadBack back = sink.Read(messages[0]);
+    ASSERT_TRUE(back.ok) << back.error.toStdString();
+    std::string expected = cp932::decode(memo);
+    expected.erase(std::remove(expected.begin(), expected.end(), '\r'), expected.end());
+    EXPECT_TRUE(back.body.toStdString() == expected);  // not printed: megabytes
+}
+
 TEST_F(Form1RealMailTest, DovecotPopBeforeSmtpPlain) {
     StartPop(pop, false, "s3cret");
     SendFromDialog();
