@@ -7,6 +7,8 @@ PKGS=(cmake g++ make ninja-build pkg-config
       fonts-noto-cjk fonts-ipafont-gothic
       clang libclang-rt-14-dev
       xvfb xauth
+      qt6-svg-dev xdg-utils
+      desktop-file-utils qt6-translations-l10n
       python3-aiosmtpd dovecot-core dovecot-pop3d)
 missing=()
 for p in "${PKGS[@]}"; do

@@ -60,7 +60,7 @@ bool TForm1::WriteMemoCopy(const std::string& path) {
     const std::string& bytes = CurrentMemoCopy();
     return path == MemoFilePath && MemoFileStream.IsOpen()
                ? MemoFileStream.Rewrite(bytes, &error)
-               : WriteFileAtomically(path, bytes, &error);
+               : WriteWholeFile(path, bytes, &error);
 }
 
 bool TForm1::SaveMemoTo(const std::string& path) {

@@ -128,8 +128,9 @@ void TForm1::ApplyLooks() {
     InstallFontSubstitutions();
     const QPalette& palette = SynEdit1->palette();
     QFont font(FromSjis(Settings.Font_Name));
-    if (Settings.Font_Height != 0) font.setPixelSize(std::abs(Settings.Font_Height));
-    if (Settings.Font_Size > 0) font.setPointSize(Settings.Font_Size);  // the size decides
+    if (std::optional<int> pixels = FontPixelSizeFor(Settings.Font_Height)) font.setPixelSize(*pixels);
+    if (std::optional<int> points = FontPointSizeFor(Settings.Font_Size))
+        font.setPointSize(*points);  // the size decides
     if (Settings.Font_Pitch == 2) font.setFixedPitch(true);
     font.setStyleHint(QFont::TypeWriter);
     setFont(font);

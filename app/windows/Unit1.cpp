@@ -60,6 +60,9 @@ TForm1::TForm1(std::string programDir, QWidget* parent)
     TurnBackExecute();
     // 16. the address book file; a failure here stays silent
     MemoFile::CreateEmpty(Settings.AddrFile, &ignored);
+    // The about box comes after the main window's own construction.
+    BuildShellCommands();
+    CreateSettingDlg();
     // the windows of the mail commands
     CreateMailWindows();
 }

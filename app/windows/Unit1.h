@@ -21,6 +21,8 @@ class QMenu;
 class SynEdit;
 class FindReplaceCommands;
 class PasswordProtector;
+class TSettingDlg;
+class TAboutBox;
 class TForm3;
 class TAddrCustomDlg;
 class TSendMailDlg;
@@ -115,6 +117,14 @@ public:
     void menu_CloseClick();
     void RequestEnd();
 
+    // ---- settings dialog -----------------------------------------------------------------------
+    TSettingDlg* SettingDlg = nullptr;  // made once, at the end of construction
+    void SettingExecute();
+    void WebSearchSetExecute();
+    // page: an index of the dialog's pages (TSettingDlg::Page).
+    void ShowSettingDialog(int page);
+    void CreateSettingDlg();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -160,4 +170,15 @@ private:
         bool rectangle = false, countMultiByte = false;
         QString text;
     } selectionPanel_;
+
+    // ---- web search, opening paths, help and the about box (Form1Shell.cpp) ---------------
+public:
+    TAboutBox* AboutBox = nullptr;  // created once, at the end of construction
+    void WebSearchExecute();
+    void OpenFolderExecute();
+    void HelpExecute();
+    void VersionExecute();
+
+private:
+    void BuildShellCommands();
 };
