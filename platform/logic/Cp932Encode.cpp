@@ -99,6 +99,14 @@ std::size_t encodedLength(std::string_view utf8) {
     return counter.count;
 }
 
+CharSize firstCharSize(std::string_view utf8) {
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    if (p[0] < 0x80) return {1, 1};
+    const detail::Utf8Char u = detail::readUtf8(p, utf8.size());
+    if (u.length == 0) return {1, 1};
+    return {u.length, codeOf(u.cp) > 0xFF ? 2 : 1};
+}
+
 int encodeCodePoint(char32_t cp, unsigned char out[2]) {
     const int code = codeOf(cp);
     if (code == kNoCode) return 0;
