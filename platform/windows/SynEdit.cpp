@@ -14,6 +14,8 @@
 #include <cstring>
 
 #include "platform/logic/Cp932.h"
+#include "platform/logic/DisplaySplice.h"
+#include "platform/logic/OffsetWalk.h"
 #include "platform/logic/UriScanner.h"
 
 // Holds back the change event while one operation makes several modifications, so the
@@ -62,14 +64,6 @@ private:
 namespace {
 
 constexpr int kCrLfMode = QsciScintillaBase::SC_EOL_CRLF;
-
-int Utf8SequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if (lead < 0xC0) return 1;  // stray continuation byte: step over it
-    if (lead < 0xE0) return 2;
-    if (lead < 0xF0) return 3;
-    return 4;
-}
 
 // Lone CR and lone LF become CR LF; no line end is added at the end.
 std::string NormaliseLineEnds(std::string_view s) {
@@ -150,20 +144,14 @@ long long SynEdit::OffsetOfPosition(long position) const {
     return static_cast<long long>(cp932::encodedLength(RangeView(0, position)));
 }
 
+bool SynEdit::InsideLineBreak(long position) const {
+    return position > 0 && position < DocLength() && RangeView(position - 1, position + 1) == "\r\n";
+}
+
 long SynEdit::PositionOfOffset(long long offset) const {
-    const long length = DocLength();
-    std::string_view doc = RangeView(0, length);
-    long pos = 0;
-    long long at = 0;
-    while (pos < length && at < offset) {
-        int n = Utf8SequenceLength(static_cast<unsigned char>(doc[pos]));
-        n = static_cast<int>(std::min<long>(n, length - pos));
-        long long width = static_cast<long long>(cp932::encodedLength(doc.substr(pos, n)));
-        if (at + width > offset) break;  // the offset falls inside a two-byte character
-        at += width;
-        pos += n;
-    }
-    return pos;
+    cp932::OffsetWalk walk(RangeView(0, DocLength()));
+    long pos = static_cast<long>(walk.Before(static_cast<std::size_t>(std::max(0LL, offset))).pos);
+    return InsideLineBreak(pos) ? pos - 1 : pos;  // the caret never stands between CR and LF
 }
 
 // ---- writing the document ----------------------------------------------------------------
@@ -212,47 +200,60 @@ void SynEdit::InsertUtf8Replacing(long start, long end, const std::string& utf8)
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.data());
 }
 
+// Makes the planned display edits front to back, each its own undo step when stepEach;
+// returns where the caret of edit number caretOf stands afterwards.
+long SynEdit::ApplyDisplayEdits(const std::vector<cp932::DisplayEdit>& edits, bool stepEach,
+                                std::size_t caretOf) {
+    long shift = 0, caret = 0;
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        const cp932::DisplayEdit& d = edits[i];
+        RegisterEscapes(d.utf8);
+        if (stepEach) SendScintilla(SCI_BEGINUNDOACTION);
+        InsertUtf8Replacing(static_cast<long>(d.from) + shift, static_cast<long>(d.to) + shift, d.utf8);
+        if (stepEach) SendScintilla(SCI_ENDUNDOACTION);
+        if (i == caretOf) caret = static_cast<long>(d.from + d.caret) + shift;
+        shift += static_cast<long>(d.utf8.size()) - static_cast<long>(d.to - d.from);
+    }
+    return InsideLineBreak(caret) ? caret + 1 : caret;
+}
+
 void SynEdit::SetSelTextExternal(std::string_view sjis) {
     Batch batch(*this);
-    std::string utf8 = cp932::decode(sjis);
-    RegisterEscapes(utf8);
-    SendScintilla(SCI_BEGINUNDOACTION);
-    long caret;
+    const std::string_view doc = RangeView(0, DocLength());
+    std::vector<cp932::ByteEdit> edits;
+    std::size_t caretOf = 0;
     const int n = static_cast<int>(SendScintilla(SCI_GETSELECTIONS));
     if (SendScintilla(SCI_SELECTIONISRECTANGLE) && n > 1) {
         // One row of the new text per row of the rectangle when the counts agree;
         // otherwise the whole text goes where the rectangle starts.
-        std::vector<std::string> rows;
+        std::vector<std::string_view> rows;
         std::size_t from = 0, cut;
-        while ((cut = utf8.find("\r\n", from)) != std::string::npos) {
-            rows.push_back(utf8.substr(from, cut - from));
+        while ((cut = sjis.find("\r\n", from)) != std::string_view::npos) {
+            rows.push_back(sjis.substr(from, cut - from));
             from = cut + 2;
         }
-        rows.push_back(utf8.substr(from));
-        bool rowWise = static_cast<int>(rows.size()) == n;
-        std::vector<std::pair<long, long>> ranges;
-        for (int i = 0; i < n; ++i)
-            ranges.emplace_back(SendScintilla(SCI_GETSELECTIONNSTART, i),
-                                SendScintilla(SCI_GETSELECTIONNEND, i));
-        std::sort(ranges.begin(), ranges.end());
-        caret = 0;
-        QuietEdits quiet(*this);
-        for (int i = n - 1; i >= 0; --i) {
-            const std::string& text = rowWise ? rows[i] : (i == 0 ? utf8 : std::string());
-            InsertUtf8Replacing(ranges[i].first, ranges[i].second, text);
-            if (i == n - 1 || !rowWise) caret = ranges[i].first + static_cast<long>(text.size());
+        rows.push_back(sjis.substr(from));
+        const bool rowWise = static_cast<int>(rows.size()) == n;
+        for (const auto& [start, end] : SelectionRanges()) {
+            const std::size_t i = edits.size();
+            const std::string_view text = rowWise ? rows[i] : (i == 0 ? sjis : std::string_view());
+            edits.push_back({static_cast<std::size_t>(start), static_cast<std::size_t>(end), 0, 0,
+                             std::string(text)});
         }
-        if (rowWise) {
-            long shift = 0;
-            for (int i = 0; i < n - 1; ++i)
-                shift += static_cast<long>(rows[i].size()) - (ranges[i].second - ranges[i].first);
-            caret += shift;
-        }
+        caretOf = rowWise ? edits.size() - 1 : 0;
     } else {
-        long start = SendScintilla(SCI_GETSELECTIONSTART);
-        long end = SendScintilla(SCI_GETSELECTIONEND);
-        InsertUtf8Replacing(start, end, utf8);
-        caret = start + static_cast<long>(utf8.size());
+        edits.push_back({static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONSTART)),
+                         static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONEND)), 0,
+                         static_cast<std::size_t>(ExactCut()), std::string(sjis)});
+    }
+    const auto plan = cp932::PlanDisplayEdits(doc, edits);
+    SendScintilla(SCI_BEGINUNDOACTION);
+    long caret;
+    if (edits.size() > 1) {
+        QuietEdits quiet(*this);
+        caret = ApplyDisplayEdits(plan, false, caretOf);
+    } else {
+        caret = ApplyDisplayEdits(plan, false, 0);
     }
     SendScintilla(SCI_ENDUNDOACTION);
     SendScintilla(SCI_GOTOPOS, caret);
@@ -261,75 +262,72 @@ void SynEdit::SetSelTextExternal(std::string_view sjis) {
 void SynEdit::ReplaceRanges(const std::vector<Range>& ranges, std::string_view replacement) {
     if (ranges.empty()) return;
     Batch batch(*this);
-    const std::string utf8 = cp932::decode(replacement);
-    RegisterEscapes(utf8);
-    // Map every offset to a position in one forward walk over the unchanged text.
-    std::vector<std::pair<long, long>> positions;
-    positions.reserve(ranges.size());
-    {
-        const long length = DocLength();
-        std::string_view doc = RangeView(0, length);
-        long pos = 0;
-        long long at = 0;
-        auto advanceTo = [&](long long offset) {
-            while (pos < length && at < offset) {
-                int n = Utf8SequenceLength(static_cast<unsigned char>(doc[pos]));
-                n = static_cast<int>(std::min<long>(n, length - pos));
-                at += static_cast<long long>(cp932::encodedLength(doc.substr(pos, n)));
-                pos += n;
-            }
-            return pos;
-        };
-        for (const Range& r : ranges) {
-            long s = advanceTo(r.start);
-            long e = advanceTo(r.start + r.length);
-            positions.emplace_back(s, e);
-        }
-    }
+    std::vector<cp932::ByteRange> byteRanges;
+    byteRanges.reserve(ranges.size());
+    for (const Range& r : ranges)
+        byteRanges.push_back({static_cast<std::size_t>(r.start), static_cast<std::size_t>(r.start + r.length)});
+    const std::string_view doc = RangeView(0, DocLength());
+    const auto plan =
+        cp932::PlanDisplayEdits(doc, cp932::EditsOfRanges(doc, {}, byteRanges, replacement));
     QuietEdits quiet(*this);
-    long shift = 0;
-    for (const auto& [s, e] : positions) {
-        SendScintilla(SCI_BEGINUNDOACTION);
-        InsertUtf8Replacing(s + shift, e + shift, utf8);
-        SendScintilla(SCI_ENDUNDOACTION);
-        shift += static_cast<long>(utf8.size()) - (e - s);
-    }
-    SendScintilla(SCI_GOTOPOS, positions.back().second + shift);
+    SendScintilla(SCI_GOTOPOS, ApplyDisplayEdits(plan, true, plan.size() - 1));
 }
 
 // ---- selection and caret ---------------------------------------------------------------
 
-long long SynEdit::SelStart() const {
+std::vector<std::pair<long, long>> SynEdit::SelectionRanges() const {
+    std::vector<std::pair<long, long>> ranges;
     const int n = static_cast<int>(SendScintilla(SCI_GETSELECTIONS));
-    long start = SendScintilla(SCI_GETSELECTIONNSTART, 0);
-    for (int i = 1; i < n; ++i) start = std::min(start, SendScintilla(SCI_GETSELECTIONNSTART, i));
-    return OffsetOfPosition(start);
+    for (int i = 0; i < n; ++i)
+        ranges.emplace_back(SendScintilla(SCI_GETSELECTIONNSTART, i), SendScintilla(SCI_GETSELECTIONNEND, i));
+    std::sort(ranges.begin(), ranges.end());
+    return ranges;
+}
+
+bool SynEdit::IsRectangle() const {
+    return SendScintilla(SCI_SELECTIONISRECTANGLE) && SendScintilla(SCI_GETSELECTIONS) > 1;
+}
+
+int SynEdit::ExactCut() const {
+    const ExactEnd& x = exactEnd_;
+    if (x.cut == 0 || x.change != changeCounter_ || IsRectangle() ||
+        x.anchor != SendScintilla(SCI_GETANCHOR) || x.caret != SendScintilla(SCI_GETCURRENTPOS))
+        return 0;
+    return x.cut;
+}
+
+long long SynEdit::SelStart() const {
+    return OffsetOfPosition(SelectionRanges().front().first);
 }
 
 std::string SynEdit::SelText() const {
-    const int n = static_cast<int>(SendScintilla(SCI_GETSELECTIONS));
-    if (SendScintilla(SCI_SELECTIONISRECTANGLE) && n > 1) {
-        std::vector<std::pair<long, long>> ranges;
-        for (int i = 0; i < n; ++i)
-            ranges.emplace_back(SendScintilla(SCI_GETSELECTIONNSTART, i),
-                                SendScintilla(SCI_GETSELECTIONNEND, i));
-        std::sort(ranges.begin(), ranges.end());
+    if (IsRectangle()) {
         std::string out;
+        const auto ranges = SelectionRanges();
         for (std::size_t i = 0; i < ranges.size(); ++i) {
-            if (i) out += "\r\n";
+            if (i > 0) out += "\r\n";
             out += cp932::encode(RangeView(ranges[i].first, ranges[i].second));
         }
         return out;
     }
-    return cp932::encode(
+    std::string text = cp932::encode(
         RangeView(SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND)));
+    text.resize(text.size() - static_cast<std::size_t>(ExactCut()));
+    return text;
 }
 
 long long SynEdit::SelLength() const {
-    if (SendScintilla(SCI_SELECTIONISRECTANGLE) && SendScintilla(SCI_GETSELECTIONS) > 1)
-        return static_cast<long long>(SelText().size());
-    return static_cast<long long>(cp932::encodedLength(
-        RangeView(SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND))));
+    if (IsRectangle()) {
+        // From the rectangle's first character to the end of its last row; the text a
+        // copy takes has line ends of its own between the rows.
+        const auto ranges = SelectionRanges();
+        long last = 0;
+        for (const auto& r : ranges) last = std::max(last, r.second);
+        return static_cast<long long>(cp932::encodedLength(RangeView(ranges.front().first, last)));
+    }
+    return static_cast<long long>(cp932::encodedLength(RangeView(
+               SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND)))) -
+           ExactCut();
 }
 
 bool SynEdit::SelAvail() const { return SendScintilla(SCI_GETSELECTIONEMPTY) == 0; }
@@ -338,10 +336,19 @@ void SynEdit::SetSelStart(long long offset) {
     SendScintilla(SCI_GOTOPOS, PositionOfOffset(offset));
 }
 
+// The selection shows whole characters and never ends between CR and LF; an end the
+// editor cannot show (inside a two-byte character, or on the CR of a line break) shows
+// the whole character or line break, while SelLength, SelText and replacing the
+// selection keep to the bytes asked for.
 void SynEdit::SetSelLength(long long length) {
-    long start = SendScintilla(SCI_GETSELECTIONSTART);
-    long end = PositionOfOffset(OffsetOfPosition(start) + std::max(0LL, length));
-    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(start), end);
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const auto want = static_cast<std::size_t>(std::max(0LL, length));
+    cp932::OffsetWalk walk(RangeView(0, DocLength()), {static_cast<std::size_t>(start), 0});
+    cp932::Place end = walk.After(want);
+    if (InsideLineBreak(static_cast<long>(end.pos))) end = {end.pos + 1, end.offset + 1};
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(start), static_cast<long>(end.pos));
+    exactEnd_ = {SendScintilla(SCI_GETANCHOR), SendScintilla(SCI_GETCURRENTPOS), changeCounter_,
+                 static_cast<int>(end.offset - std::min(end.offset, want))};
 }
 
 int SynEdit::CaretY() const {
@@ -389,6 +396,10 @@ void SynEdit::PasteFromClipboard() {
 
 void SynEdit::ClearSelection() {
     if (!SelAvail()) return;
+    if (ExactCut() > 0) {  // the selection ends inside a character: delete just its bytes
+        SetSelTextExternal({});
+        return;
+    }
     Batch batch(*this);
     SendScintilla(SCI_CLEAR);
 }

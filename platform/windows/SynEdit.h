@@ -18,7 +18,12 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+namespace cp932 {
+struct DisplayEdit;
+}
 
 class SynEdit : public QsciScintilla {
     Q_OBJECT
@@ -163,8 +168,21 @@ private:
     void ForwardMouse(QMouseEvent* e);
     void NewLineKeepingIndent(QKeyEvent* e);
     std::string_view RangeView(long start, long end) const;
+    bool InsideLineBreak(long position) const;
+    long ApplyDisplayEdits(const std::vector<cp932::DisplayEdit>& edits, bool stepEach,
+                           std::size_t caretOf);
+    std::vector<std::pair<long, long>> SelectionRanges() const;  // sorted
+    bool IsRectangle() const;
+    int ExactCut() const;  // bytes of the selection's last character that are not selected
     bool PointInSelection(const QPoint& p) const;
 
+    // Set by SetSelLength when the end it was given falls inside a character or line
+    // break: holds while the selection stays where it was put and the text unchanged.
+    struct ExactEnd {
+        long anchor = -1, caret = -1;
+        uint64_t change = 0;
+        int cut = 0;
+    } exactEnd_;
     bool settingText_ = false;
     bool composing_ = false;
     int batchDepth_ = 0;

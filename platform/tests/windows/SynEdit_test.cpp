@@ -58,6 +58,56 @@ TEST(SynEditBytes, OffsetInsideATwoByteCharacterStaysBeforeIt) {
     EXPECT_EQ(e.SelStart(), 2);
 }
 
+// A caret put inside a line break stands before it; typing there keeps the line end.
+TEST(SynEditBytes, NoOffsetLeavesTheCaretInsideALineBreak) {
+    SynEdit e;
+    e.SetText("ab\r\ncd\r\n");
+    e.SetSelStart(3);
+    EXPECT_EQ(e.SelStart(), 2);
+    QTest::keyClick(&e, Qt::Key_X);
+    EXPECT_EQ(e.Text(), "abx\r\ncd\r\n");
+    // A selection ending on the CR shows the whole line break but holds the CR only.
+    e.SetSelStart(1);
+    e.SetSelLength(3);
+    EXPECT_EQ(e.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), 5);
+    EXPECT_EQ(e.SelLength(), 3);
+    EXPECT_EQ(e.SelText(), "bx\r");
+}
+
+// A selection may end inside a two-byte character (a find text ending in a lone lead
+// byte): the editor shows the whole character, but the bytes are what was asked for.
+TEST(SynEditBytes, SelectionEndingInsideACharacterKeepsItsBytes) {
+    SynEdit e;
+    e.SetText("\x83\x41\x83\x41");  // アア
+    e.SetSelStart(0);
+    e.SetSelLength(1);
+    EXPECT_TRUE(e.SelAvail());
+    EXPECT_EQ(e.SelLength(), 1);
+    EXPECT_EQ(e.SelText(), "\x83");
+    e.SetSelTextExternal("x");
+    EXPECT_EQ(e.Text(), "xA\x83\x41");
+    EXPECT_EQ(e.SelStart(), 1);
+    e.SetSelStart(2);
+    e.SetSelLength(1);
+    e.ClearSelection();
+    EXPECT_EQ(e.Text(), "xAA");
+    // Moving the caret ends the exact selection: the editor's own selection counts.
+    e.SetSelStart(0);
+    e.SetSelLength(1);
+    QTest::keyClick(&e, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(e.SelLength(), 2);
+}
+
+TEST(SynEditBytes, ColumnSelectionLengthReachesItsLastRow) {
+    SynEdit e;
+    e.SetText("abcdef\r\nabcdef\r\n");
+    e.SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONANCHOR, 3L);
+    e.SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONCARET, 12L);
+    EXPECT_EQ(e.SelStart(), 3);
+    EXPECT_EQ(e.SelLength(), 9);
+    EXPECT_EQ(e.SelText(), "d\r\nd");
+}
+
 TEST(SynEditBytes, CaretBeyondTheLineEndCounts) {
     SynEdit e;
     e.SetText("ab\r\nlonger line");
