@@ -102,6 +102,20 @@ TEST_F(Form1EditTest, CopyOfABackwardsSelection) {
     EXPECT_EQ(form->SynEdit1->SelStart(), 5);
 }
 
+// A one-column rectangle over both "d": the caret goes after the second "d", not inside
+// the line break that the copied text's added line end would point into.
+TEST_F(Form1EditTest, CopyOfAColumnSelection) {
+    form->SynEdit1->SetText("abcdef\r\nabcdef\r\n");
+    form->SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONANCHOR, 3L);
+    form->SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONCARET, 12L);
+    EXPECT_EQ(form->SynEdit1->SelLength(), 9);
+    form->Copy->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "d\r\nd");
+    EXPECT_EQ(form->SynEdit1->SelStart(), 12);
+    Type(*form, "X");
+    EXPECT_EQ(form->SynEdit1->Text(), "abcdef\r\nabcdXef\r\n");
+}
+
 TEST_F(Form1EditTest, CopyWithNothingSelectedLeavesTheClipboard) {
     QApplication::clipboard()->setText("untouched");
     Load("abc");
