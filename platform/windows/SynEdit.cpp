@@ -3,6 +3,8 @@
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QInputMethodEvent>
@@ -64,6 +66,9 @@ private:
 namespace {
 
 constexpr int kCrLfMode = QsciScintillaBase::SC_EOL_CRLF;
+
+// The private clipboard format: the exact Shift_JIS bytes of the program's own copy.
+const QString kSjisMime = QStringLiteral("application/x-quillora-shift-jis");
 
 // Lone CR and lone LF become CR LF; no line end is added at the end.
 std::string NormaliseLineEnds(std::string_view s) {
@@ -380,14 +385,40 @@ void SynEdit::Redo() {
 
 void SynEdit::ClearUndo() { SendScintilla(SCI_EMPTYUNDOBUFFER); }
 
-void SynEdit::CutToClipboard() {
-    Batch batch(*this);
-    cut();
+// The clipboard gets the Unicode text other programs read and, for the program itself,
+// the exact bytes (QScintilla's own copy would stop at a NUL byte).
+QMimeData* SynEdit::MimeOf(const std::string& sjis, bool rectangular) const {
+    QMimeData* mime = QsciScintilla::toMimeData(
+        QByteArray::fromStdString(cp932::decodeForOthers(sjis)), rectangular);
+    mime->setData(kSjisMime, QByteArray::fromStdString(sjis));
+    return mime;
 }
 
-void SynEdit::CopyToClipboard() { copy(); }
+QMimeData* SynEdit::toMimeData(const QByteArray& text, bool rectangular) const {
+    return MimeOf(cp932::encode(text.toStdString()), rectangular);
+}
+
+void SynEdit::CutToClipboard() {
+    if (!SelAvail()) return;
+    Batch batch(*this);
+    CopyToClipboard();
+    ClearSelection();
+}
+
+void SynEdit::CopyToClipboard() {
+    if (!SelAvail()) return;
+    QApplication::clipboard()->setMimeData(MimeOf(SelText(), IsRectangle()));
+}
 
 void SynEdit::PasteFromClipboard() {
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    bool rectangular = false;
+    if (mime) QsciScintilla::fromMimeData(mime, rectangular);
+    if (mime && mime->hasFormat(kSjisMime) && !rectangular && !IsRectangle()) {
+        // Our own copy: its bytes go in exactly, as one undo step.
+        SetSelTextExternal(mime->data(kSjisMime).toStdString());
+        return;
+    }
     Batch batch(*this);
     SendScintilla(SCI_BEGINUNDOACTION);
     paste();
@@ -628,6 +659,7 @@ void SynEdit::keyPressEvent(QKeyEvent* e) {
         e->accept();  // a disabled command's key does nothing at all
         return;
     }
+    if (ClipboardKey(e)) return;
     if (e->key() == Qt::Key_Insert && !(e->modifiers() & ~Qt::KeypadModifier))
         emit InsertKeyDown();
     Batch batch(*this);
@@ -673,6 +705,22 @@ void SynEdit::keyPressEvent(QKeyEvent* e) {
                        static_cast<ushort>(e->count()));
     QsciScintilla::keyPressEvent(&replaced);
     e->setAccepted(replaced.isAccepted());
+}
+
+// Shift+Delete, Ctrl+Insert and Shift+Insert cut, copy and paste through the program's
+// own clipboard handling, like the window's commands do.
+bool SynEdit::ClipboardKey(QKeyEvent* e) {
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (e->key() == Qt::Key_Delete && mods == Qt::ShiftModifier)
+        CutToClipboard();
+    else if (e->key() == Qt::Key_Insert && mods == Qt::ControlModifier)
+        CopyToClipboard();
+    else if (e->key() == Qt::Key_Insert && mods == Qt::ShiftModifier)
+        PasteFromClipboard();
+    else
+        return false;
+    e->accept();
+    return true;
 }
 
 // A new line starts with the leading blanks of the line the caret was on, byte for
@@ -800,7 +848,9 @@ void SynEdit::dropEvent(QDropEvent* e) {
 
 QByteArray SynEdit::fromMimeData(const QMimeData* source, bool& rectangular) const {
     QByteArray raw = QsciScintilla::fromMimeData(source, rectangular);
-    std::string kept = cp932::decode(cp932::encodeExternal(raw.toStdString()));
+    std::string kept = source->hasFormat(kSjisMime)
+                           ? cp932::decode(source->data(kSjisMime).toStdString())
+                           : cp932::decode(cp932::encodeExternal(raw.toStdString()));
     RegisterEscapes(kept);
     return QByteArray::fromStdString(kept);
 }

@@ -146,6 +146,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
+    QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
 
 private:
     class Batch;  // groups the change events of one operation into one
@@ -159,6 +160,8 @@ private:
     void InsertUtf8Replacing(long start, long end, const std::string& utf8);
     void RegisterEscapes(std::string_view utf8) const;
     bool IsReserved(const QKeyEvent* e) const;
+    bool ClipboardKey(QKeyEvent* e);
+    QMimeData* MimeOf(const std::string& sjis, bool rectangular) const;
     void OnModified(int position, int type, const char* text, int length, int added, int line,
                     int foldNow, int foldPrev, int token, int annotationLines);
     void OnStyleNeeded(int position);

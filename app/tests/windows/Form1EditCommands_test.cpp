@@ -116,6 +116,21 @@ TEST_F(Form1EditTest, CopyOfAColumnSelection) {
     EXPECT_EQ(form->SynEdit1->Text(), "abcdef\r\nabcdXef\r\n");
 }
 
+// Cut, copy and paste inside the program keep every byte, NUL included.
+TEST_F(Form1EditTest, CutCopyAndPasteKeepEveryByte) {
+    const std::string odd("a\0b\x80\xED\x40\x82\r\nc", 10);
+    form->SynEdit1->SetText(odd);
+    form->SelectAll->trigger();
+    form->Cut->trigger();
+    EXPECT_EQ(form->SynEdit1->Text(), "");
+    form->Paste->trigger();
+    form->SelectAll->trigger();
+    form->Copy->trigger();
+    form->Paste->trigger();
+    EXPECT_EQ(form->SynEdit1->Text(), odd + odd);
+    EXPECT_EQ(form->CurrentMemoCopy(), odd + odd + "\r\n");
+}
+
 TEST_F(Form1EditTest, CopyWithNothingSelectedLeavesTheClipboard) {
     QApplication::clipboard()->setText("untouched");
     Load("abc");

@@ -198,16 +198,40 @@ TEST(SynEditInput, KeyEventCarryingSeveralCharacters) {
     EXPECT_EQ(e.Text(), Sjis("日本語ab?"));
 }
 
-TEST(SynEditInput, PastedTextIsFilteredAndEscapesSurviveACopy) {
+TEST(SynEditInput, TextPastedFromOtherProgramsIsFiltered) {
     SynEdit e;
-    e.SetText(std::string("x\x80y", 3));
+    e.SetText("x");
+    QApplication::clipboard()->setText(QString::fromUtf8("a\xC3\xA9\xE7\xBA\x8A\xEF\xBF\xBD"));
+    e.SetSelStart(1);
+    e.PasteFromClipboard();
+    // e-acute and U+FFFD have no code; 纊 takes the code Windows gives the character.
+    EXPECT_EQ(e.Text(), "xa?\xFA\x5C?");
+}
+
+// Every byte survives cut, copy and paste inside the program, NUL included; other
+// programs read the duplicates as their characters and other odd bytes as U+FFFD.
+TEST(SynEditClipboard, OwnCopiesKeepEveryByteOthersReadUnicode) {
+    const std::string odd = std::string("a\0b\x80\xED\x40\xFA\x4A\x87\x90\xEE\xF9\xFA\x54\x83", 15);
+    SynEdit e;
+    e.SetText(odd);
     e.SelectAllText();
     e.CopyToClipboard();
-    QApplication::clipboard()->setText(QApplication::clipboard()->text() +
-                                       QString::fromUtf8("\xC3\xA9"));
-    e.SetSelStart(3);
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    EXPECT_EQ(mime->text(), QString::fromUtf8("a") + QChar(0) +
+                                QString::fromUtf8("b\xEF\xBF\xBD纊Ⅰ≒￢￢\xEF\xBF\xBD"));
+    e.SetSelStart(static_cast<long long>(odd.size()));
     e.PasteFromClipboard();
-    EXPECT_EQ(e.Text(), std::string("x\x80yx\x80y?", 7));
+    EXPECT_EQ(e.Text(), odd + odd);
+    EXPECT_EQ(e.SelStart(), static_cast<long long>(2 * odd.size()));
+    e.SetSelStart(0);
+    e.SetSelLength(static_cast<long long>(odd.size()));
+    e.CutToClipboard();
+    EXPECT_EQ(e.Text(), odd);
+    e.Undo();
+    EXPECT_EQ(e.Text(), odd + odd);  // the cut was one step
+    e.SetSelStart(1);
+    QTest::keyClick(&e, Qt::Key_Insert, Qt::ShiftModifier);  // the editor's own paste key
+    EXPECT_EQ(e.Text(), odd.substr(0, 1) + odd + odd.substr(1) + odd);
 }
 
 TEST(SynEditKeys, ReservedKeysNeverReachTheEditor) {
