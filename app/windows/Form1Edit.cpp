@@ -64,13 +64,10 @@ QString TForm1::SelectionPanel() {
     // the selection changed since the last idle moment.
     PanelCache key;
     key.change = SynEdit1->ChangeCounter();
-    key.anchor = SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
-    key.caret = SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-    key.rectangle = SynEdit1->SendScintilla(QsciScintillaBase::SCI_SELECTIONISRECTANGLE) != 0;
+    key.extent = SynEdit1->Extent();
     key.countMultiByte = Settings.CountMultiByte;
     PanelCache& c = selectionPanel_;
-    if (c.change != key.change || c.anchor != key.anchor || c.caret != key.caret ||
-        c.rectangle != key.rectangle || c.countMultiByte != key.countMultiByte) {
+    if (c.change != key.change || !(c.extent == key.extent) || c.countMultiByte != key.countMultiByte) {
         key.text = QString();
         if (SynEdit1->SelAvail()) {
             std::string selected = SynEdit1->SelText();

@@ -337,6 +337,18 @@ long long SynEdit::SelLength() const {
 
 bool SynEdit::SelAvail() const { return SendScintilla(SCI_GETSELECTIONEMPTY) == 0; }
 
+SelectionExtent SynEdit::Extent() const {
+    if (IsRectangle())
+        return {SendScintilla(SCI_GETRECTANGULARSELECTIONANCHOR),
+                SendScintilla(SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE),
+                SendScintilla(SCI_GETRECTANGULARSELECTIONCARET),
+                SendScintilla(SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE), true, 0};
+    const long main = SendScintilla(SCI_GETMAINSELECTION);
+    return {SendScintilla(SCI_GETANCHOR), SendScintilla(SCI_GETSELECTIONNANCHORVIRTUALSPACE, main),
+            SendScintilla(SCI_GETCURRENTPOS), SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, main),
+            false, ExactCut()};
+}
+
 void SynEdit::SetSelStart(long long offset) {
     SendScintilla(SCI_GOTOPOS, PositionOfOffset(offset));
 }

@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/windows/SelectionExtent.h"
+
 namespace cp932 {
 struct DisplayEdit;
 }
@@ -50,6 +52,7 @@ public:
     long long SelLength() const;
     std::string SelText() const;
     bool SelAvail() const;
+    SelectionExtent Extent() const;
     // Caret at the offset, nothing selected.
     void SetSelStart(long long offset);
     // Keeps the selection's start, moves its end.

@@ -131,6 +131,20 @@ TEST_F(Form1EditTest, CutCopyAndPasteKeepEveryByte) {
     EXPECT_EQ(form->CurrentMemoCopy(), odd + odd + "\r\n");
 }
 
+// The count follows a column selection that grows into virtual space: its ends keep
+// their positions, only their virtual space changes.
+TEST_F(Form1EditTest, SelectionCountFollowsAColumnSelectionIntoVirtualSpace) {
+    form->SynEdit1->SetText("ab\r\nabcdef");
+    form->Settings.CountMultiByte = true;
+    SynEdit& e = *form->SynEdit1;
+    e.SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONANCHOR, 2L);
+    e.SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE, 2L);
+    e.SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONCARET, 6L);
+    EXPECT_EQ(Panel(4), QStringLiteral("選択文字数 ： 2"));  // "cd"
+    e.SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE, 4L);
+    EXPECT_EQ(Panel(4), QStringLiteral("選択文字数 ： 4"));  // "cdef"
+}
+
 TEST_F(Form1EditTest, CopyWithNothingSelectedLeavesTheClipboard) {
     QApplication::clipboard()->setText("untouched");
     Load("abc");
