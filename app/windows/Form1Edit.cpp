@@ -84,11 +84,12 @@ void TForm1::UpDateStatusBarUpdate() {
     StatusPanels[3]->setText(SynEdit1->InsertMode() ? QStringLiteral("挿入") : QStringLiteral("上書き"));
     StatusPanels[2]->setText(Settings.ColumnSelect ? QStringLiteral("矩形選択") : QStringLiteral("通常選択"));
     QLocale locale;
+    const QDateTime now = Now();  // one reading: weekday and time must agree at midnight
     std::string clock = editing::ClockText(
-        Reading(Now()),
+        Reading(now),
         editing::DateSeparatorOf(locale.dateFormat(QLocale::ShortFormat).toStdString()),
         LocaleTimeShape(locale).separator,
-        locale.dayName(Now().date().dayOfWeek(), QLocale::ShortFormat).toStdString());
+        locale.dayName(now.date().dayOfWeek(), QLocale::ShortFormat).toStdString());
     StatusPanels[0]->setText(QString::fromStdString(clock));
     StatusPanels[4]->setText(SelectionPanel());
 }

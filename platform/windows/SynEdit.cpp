@@ -542,10 +542,9 @@ void SynEdit::SetTextLook(const Look& look) {
 }
 
 void SynEdit::SetUriLook(int style, const Look& look) {
-    QColor textBack(static_cast<QRgb>(SendScintilla(SCI_STYLEGETBACK, kStyleText)));
     // Scintilla keeps colours as 0x00BBGGRR.
-    long raw = SendScintilla(SCI_STYLEGETBACK, kStyleText);
-    textBack = QColor(raw & 0xFF, (raw >> 8) & 0xFF, (raw >> 16) & 0xFF);
+    const long raw = SendScintilla(SCI_STYLEGETBACK, kStyleText);
+    const QColor textBack(raw & 0xFF, (raw >> 8) & 0xFF, (raw >> 16) & 0xFF);
     SetStyle(*this, style, look, textBack);
     SendScintilla(SCI_STYLESETHOTSPOT, style, 0L);
 }

@@ -76,6 +76,16 @@ TEST_F(Form1EditTest, PanelsForCaretModesAndClock) {
     EXPECT_TRUE(form->SynEdit1->ColumnSelect());
 }
 
+// The clock is read once: a second reading after midnight would put Wednesday's name
+// beside Tuesday's time.
+TEST_F(Form1EditTest, ClockPanelReadsTheClockOnce) {
+    int readings = 0;
+    form->Now = [&readings] {
+        return readings++ == 0 ? At(2004, 5, 11, 23, 59, 59) : At(2004, 5, 12, 0, 0, 0);
+    };
+    EXPECT_EQ(Panel(0), QStringLiteral("2004/05/11(火) 23:59:59"));
+}
+
 TEST_F(Form1EditTest, StatusBarHasFivePanelsOfTheGivenWidths) {
     const int widths[] = {140, 90, 60, 45};
     for (int i = 0; i < 4; ++i) {
