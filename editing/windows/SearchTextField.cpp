@@ -18,6 +18,12 @@ std::string SearchTextOf(const QLineEdit* field) {
     return cp932::encodeExternal(field->text().toStdString());
 }
 
+std::optional<std::string> FindBytesOf(const QLineEdit* field) {
+    const std::string utf8 = field->text().toStdString();
+    if (!cp932::encodesExternally(utf8)) return std::nullopt;
+    return cp932::encodeExternal(utf8);
+}
+
 void SetSearchText(QLineEdit* field, std::string_view sjis) {
     field->setText(QString::fromStdString(cp932::decode(sjis)));
 }

@@ -50,6 +50,9 @@ std::string encode(std::string_view utf8);
 // U+203E OVERLINE, U+301C WAVE DASH, U+2016, U+2212, U+00A2, U+00A3, U+00AC) take the
 // code Windows gives them, and escapes are kept (they come back from our own copies).
 std::string encodeExternal(std::string_view utf8);
+// True when encodeExternal() finds a code for every character of utf8, so that no "?"
+// it writes stands for a character it has no code for.
+bool encodesExternally(std::string_view utf8);
 
 // Number of Shift_JIS bytes encode() would produce for utf8, without building it.
 std::size_t encodedLength(std::string_view utf8);

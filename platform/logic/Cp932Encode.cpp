@@ -93,6 +93,20 @@ std::string encode(std::string_view utf8) { return encodeAs<false>(utf8); }
 
 std::string encodeExternal(std::string_view utf8) { return encodeAs<true>(utf8); }
 
+bool encodesExternally(std::string_view utf8) {
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    for (std::size_t i = 0; i < utf8.size();) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const detail::Utf8Char u = detail::readUtf8(p + i, utf8.size() - i);
+        if (u.length == 0 || (codeOf(u.cp) == kNoCode && lookAlikeCode(u.cp) == kNoCode)) return false;
+        i += static_cast<std::size_t>(u.length);
+    }
+    return true;
+}
+
 std::size_t encodedLength(std::string_view utf8) {
     ByteCounter counter;
     encodeInto<false>(utf8, counter);

@@ -216,6 +216,22 @@ TEST_F(FindReplaceTest, FindTextEndingInALoneLeadByte) {
     EXPECT_EQ(SelectionOf(editor), (Selection{3, 0}));
 }
 
+// é has no Shift_JIS form: no memo can hold it, so it is found nowhere (it used to be
+// searched as the "?" it would become).
+TEST_F(FindReplaceTest, FindTextWithoutShiftJisFormIsFoundNowhere) {
+    editor.SetText("what? who?");
+    commands.FindDialog1->FindEdit->setText(QString::fromUtf8("\xC3\xA9"));
+    commands.FindDialog1Find();
+    commands.ReplaceDialog1->FindEdit->setText(QString::fromUtf8("\xC3\xA9"));
+    commands.ReplaceDialog1->SetReplaceText("!");
+    commands.ReplaceDialog1Find();
+    commands.ReplaceDialog1->ReplaceAllButton->click();
+    EXPECT_EQ(editor.Text(), "what? who?");
+    EXPECT_EQ(SelectionOf(editor), (Selection{0, 0}));
+    EXPECT_EQ(boxes.messages,
+              (std::vector<ShownMessage>{NotFound("\xC3\xA9"), NotFound("\xC3\xA9")}));
+}
+
 // ---- replace all -----------------------------------------------------------------------
 
 // The dialog's loop done literally, one search and one replacement at a time.
