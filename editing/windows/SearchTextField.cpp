@@ -9,7 +9,9 @@
 
 QLineEdit* NewSearchTextField(QWidget* parent) {
     auto* field = new QLineEdit(parent);
-    field->setValidator(new ShiftJisLimitValidator(kSearchTextLimit, field));
+    auto* limit = new ShiftJisLimitValidator(kSearchTextLimit, field);
+    limit->Watch(field);
+    field->setValidator(limit);
     field->setMinimumWidth(field->fontMetrics().averageCharWidth() * 32);
     return field;
 }
