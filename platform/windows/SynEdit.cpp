@@ -22,10 +22,21 @@
 
 // Holds back the change event while one operation makes several modifications, so the
 // window rebuilds its copy of the text once per edit, not once per Scintilla change.
+//
+// The user's own edits (userEdits) may join a lead byte standing alone with the byte
+// after it; once they are done the joints are read again (RepairSeams), inside the same
+// undo step as the edit when the text may hold such lead bytes at all.
 class SynEdit::Batch {
 public:
-    explicit Batch(SynEdit& e) : e_(e) { ++e_.batchDepth_; }
+    explicit Batch(SynEdit& e, bool userEdits = true) : e_(e) {
+        if (e_.batchDepth_++ == 0 && userEdits && e_.mayHoldLoneLeads_) {
+            e_.SendScintilla(SCI_BEGINUNDOACTION);
+            grouped_ = true;
+        }
+    }
     ~Batch() {
+        if (e_.batchDepth_ == 1) e_.RepairSeams();
+        if (grouped_) e_.SendScintilla(SCI_ENDUNDOACTION);
         if (--e_.batchDepth_ == 0 && e_.pendingChange_) {
             e_.pendingChange_ = false;
             emit e_.Changed();
@@ -36,6 +47,7 @@ public:
 
 private:
     SynEdit& e_;
+    bool grouped_ = false;
 };
 
 // QScintilla answers every modification notice by counting the characters from the start
@@ -168,6 +180,7 @@ void SynEdit::RegisterEscapes(std::string_view utf8) const {
         if (end - p >= 4 && (static_cast<unsigned char>(p[1]) & 0xF0) == 0xB0) {
             char32_t cp = ((p[0] & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) |
                           ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
+            if (cp932::isLoneLeadEscape(cp)) mayHoldLoneLeads_ = true;
             if (cp932::isEscape(cp) && representations_.insert(cp).second) {
                 std::string key(p, 4);
                 std::string label = cp932::escapeLabel(cp);
@@ -182,6 +195,8 @@ void SynEdit::RegisterEscapes(std::string_view utf8) const {
 
 void SynEdit::SetText(std::string_view sjis) {
     std::string utf8 = cp932::decode(NormaliseLineEnds(sjis));
+    mayHoldLoneLeads_ = false;
+    seams_.clear();
     RegisterEscapes(utf8);
     settingText_ = true;
     // Scintilla wraps every line of an insertion at once when wrapping is on (seconds
@@ -210,6 +225,7 @@ void SynEdit::InsertUtf8Replacing(long start, long end, const std::string& utf8)
 long SynEdit::ApplyDisplayEdits(const std::vector<cp932::DisplayEdit>& edits, bool stepEach,
                                 std::size_t caretOf) {
     long shift = 0, caret = 0;
+    splicing_ = true;  // what these edits put in is what the bytes form: no seams to mend
     for (std::size_t i = 0; i < edits.size(); ++i) {
         const cp932::DisplayEdit& d = edits[i];
         RegisterEscapes(d.utf8);
@@ -219,11 +235,12 @@ long SynEdit::ApplyDisplayEdits(const std::vector<cp932::DisplayEdit>& edits, bo
         if (i == caretOf) caret = static_cast<long>(d.from + d.caret) + shift;
         shift += static_cast<long>(d.utf8.size()) - static_cast<long>(d.to - d.from);
     }
+    splicing_ = false;
     return InsideLineBreak(caret) ? caret + 1 : caret;
 }
 
 void SynEdit::SetSelTextExternal(std::string_view sjis) {
-    Batch batch(*this);
+    Batch batch(*this, false);
     const std::string_view doc = RangeView(0, DocLength());
     std::vector<cp932::ByteEdit> edits;
     std::size_t caretOf = 0;
@@ -266,7 +283,7 @@ void SynEdit::SetSelTextExternal(std::string_view sjis) {
 
 void SynEdit::ReplaceRanges(const std::vector<Range>& ranges, std::string_view replacement) {
     if (ranges.empty()) return;
-    Batch batch(*this);
+    Batch batch(*this, false);
     std::vector<cp932::ByteRange> byteRanges;
     byteRanges.reserve(ranges.size());
     for (const Range& r : ranges)
@@ -386,12 +403,12 @@ bool SynEdit::CanUndo() const { return SendScintilla(SCI_CANUNDO) != 0; }
 bool SynEdit::CanRedo() const { return SendScintilla(SCI_CANREDO) != 0; }
 
 void SynEdit::Undo() {
-    Batch batch(*this);
+    Batch batch(*this, false);
     SendScintilla(SCI_UNDO);
 }
 
 void SynEdit::Redo() {
-    Batch batch(*this);
+    Batch batch(*this, false);
     SendScintilla(SCI_REDO);
 }
 
@@ -451,15 +468,64 @@ void SynEdit::SelectAllText() { SendScintilla(SCI_SELECTALL); }
 
 // ---- change notification ----------------------------------------------------------------
 
-void SynEdit::OnModified(int, int type, const char*, int, int, int, int, int, int, int) {
+void SynEdit::OnModified(int position, int type, const char*, int length, int, int, int, int, int,
+                         int) {
     if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))) return;
     ++changeCounter_;
+    if (mayHoldLoneLeads_ && !splicing_ && !(type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)))
+        NoteSeam(type & SC_MOD_INSERTTEXT, position, length);
     if (settingText_ || composing_) return;
     if (batchDepth_ > 0) {
         pendingChange_ = true;
         return;
     }
     emit Changed();
+}
+
+// ---- lead bytes joined by the user's edits ------------------------------------------------
+
+// Joints an edit made: both ends of an insertion, the place of a deletion. Joints noted
+// earlier move with the text.
+void SynEdit::NoteSeam(bool insertion, long position, long length) {
+    for (long& seam : seams_) {
+        if (insertion && seam >= position)
+            seam += length;
+        else if (!insertion && seam > position)
+            seam = std::max(position, seam - length);
+    }
+    seams_.push_back(position);
+    if (insertion) seams_.push_back(position + length);
+}
+
+// A lead byte standing alone before a joint pairs with the byte after it when that can
+// be a second byte: the display is read again there so it shows what the bytes form.
+void SynEdit::RepairSeams() {
+    if (seams_.empty()) return;
+    std::sort(seams_.begin(), seams_.end());
+    seams_.erase(std::unique(seams_.begin(), seams_.end()), seams_.end());
+    std::vector<cp932::ByteEdit> edits;
+    for (long seam : seams_)
+        if (seam > 0 && seam <= DocLength()) edits.push_back({static_cast<std::size_t>(seam), static_cast<std::size_t>(seam), 0, 0, {}});
+    seams_.clear();
+    const std::string_view doc = RangeView(0, DocLength());
+    std::vector<cp932::DisplayEdit> plan;
+    for (cp932::DisplayEdit& d : cp932::PlanDisplayEdits(doc, edits))
+        if (doc.substr(d.from, d.to - d.from) != d.utf8) plan.push_back(std::move(d));
+    if (plan.empty()) return;
+    // The caret keeps its place in the text; inside a mended character it goes after it.
+    auto moved = [&plan](long pos) {
+        long shift = 0;
+        for (const cp932::DisplayEdit& d : plan) {
+            if (pos < static_cast<long>(d.from) || (pos == static_cast<long>(d.from) && d.to > d.from)) break;
+            if (pos < static_cast<long>(d.to)) return static_cast<long>(d.from + d.utf8.size()) + shift;
+            shift += static_cast<long>(d.utf8.size()) - static_cast<long>(d.to - d.from);
+        }
+        return pos + shift;
+    };
+    const long anchor = moved(SendScintilla(SCI_GETANCHOR)), caret = moved(SendScintilla(SCI_GETCURRENTPOS));
+    const bool plain = !IsRectangle();
+    ApplyDisplayEdits(plan, false, 0);
+    if (plain) SendScintilla(SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
 }
 
 // ---- URI styling -------------------------------------------------------------------------
@@ -695,6 +761,7 @@ void SynEdit::keyPressEvent(QKeyEvent* e) {
     QByteArray typed = e->text().toUtf8();
     std::string kept = typed.isEmpty() ? std::string()
                                        : cp932::decode(cp932::encodeExternal(typed.toStdString()));
+    RegisterEscapes(kept);
     const QString keptText = QString::fromStdString(kept);
     if (keptText.size() > 1 && keptText.toUcs4().size() > 1) {
         // QScintilla throws on a key event that carries several characters (some input
@@ -757,6 +824,7 @@ void SynEdit::inputMethodEvent(QInputMethodEvent* e) {
     }
     Batch batch(*this);
     std::string commit = cp932::decode(cp932::encodeExternal(e->commitString().toUtf8().toStdString()));
+    RegisterEscapes(commit);
     QInputMethodEvent filtered(e->preeditString(), e->attributes());
     filtered.setCommitString(QString::fromStdString(commit), e->replacementStart(),
                              e->replacementLength());

@@ -179,7 +179,9 @@ private:
                            std::size_t caretOf);
     std::vector<std::pair<long, long>> SelectionRanges() const;  // sorted
     bool IsRectangle() const;
-    int ExactCut() const;  // bytes of the selection's last character that are not selected
+    int ExactCut() const;
+    void NoteSeam(bool insertion, long position, long length);
+    void RepairSeams();  // bytes of the selection's last character that are not selected
     bool PointInSelection(const QPoint& p) const;
 
     // Set by SetSelLength when the end it was given falls inside a character or line
@@ -189,6 +191,9 @@ private:
         uint64_t change = 0;
         int cut = 0;
     } exactEnd_;
+    mutable bool mayHoldLoneLeads_ = false;  // an escape of a lead byte standing alone was put in
+    bool splicing_ = false;
+    std::vector<long> seams_;  // joints the user's edits made, looked at when the edit is done
     bool settingText_ = false;
     bool composing_ = false;
     int batchDepth_ = 0;

@@ -98,6 +98,28 @@ TEST(SynEditBytes, SelectionEndingInsideACharacterKeepsItsBytes) {
     EXPECT_EQ(e.SelLength(), 2);
 }
 
+// A lead byte standing alone joins the byte the user's edit puts after it: the editor
+// shows the character the bytes form, so its offsets and the text's characters agree.
+TEST(SynEditBytes, LeadByteJoinedByAnEditShowsTheCharacterTheBytesForm) {
+    SynEdit e;
+    e.SetText("\x83\r\nA");  // a lone lead byte, a line end, A
+    e.SetSelStart(1);
+    QTest::keyClick(&e, Qt::Key_Delete);  // deletes the line end: 83 41 is ア
+    EXPECT_EQ(e.Text(), "\x83\x41");
+    EXPECT_EQ(e.SendScintilla(QsciScintillaBase::SCI_GETLENGTH), 3);  // one character
+    EXPECT_EQ(e.SelStart(), 2);
+    e.SetSelStart(1);
+    EXPECT_EQ(e.SelStart(), 0);  // no place inside the character
+    e.Undo();  // the deletion and the re-reading were one step
+    EXPECT_EQ(e.Text(), "\x83\r\nA");
+    EXPECT_FALSE(e.CanUndo());
+    e.SetSelStart(1);
+    QTest::keyClick(&e, Qt::Key_B);  // typed between the lead byte and the line end
+    EXPECT_EQ(e.Text(), "\x83\x62\r\nA");
+    EXPECT_EQ(e.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 0L), 3);
+    EXPECT_EQ(e.SelStart(), 2);
+}
+
 TEST(SynEditBytes, ColumnSelectionLengthReachesItsLastRow) {
     SynEdit e;
     e.SetText("abcdef\r\nabcdef\r\n");
