@@ -20,6 +20,7 @@
 #include "app/logic/RecoveryFile.h"
 #include "app/tests/windows/FormTestSupport.h"
 #include "app/windows/Form1Text.h"
+#include "platform/logic/InstanceLock.h"
 
 extern char** environ;
 
@@ -276,6 +277,14 @@ uint32_t SeedFromEnvironment() {
 TEST(Form1RecoveryKill, TheNextStartOffersTheTextTheProgramHeldAtMostTenSecondsBefore) {
     const char* runsText = std::getenv("QUILLORA_KILL_RUNS");
     const int runs = runsText ? std::atoi(runsText) : 16;
+    {
+        // The program keeps one instance per user: a copy the user is running (or another
+        // test's) would refuse every start here.
+        InstanceLock probe;
+        std::string error;
+        if (probe.Acquire(&error) == InstanceLock::Result::AlreadyRunning)
+            GTEST_SKIP() << "another instance of the program runs for this user";
+    }
     const uint32_t seed = SeedFromEnvironment();
     std::printf("seed %u, %d runs\n", seed, runs);
     filetest::TempFolder base;
