@@ -6,7 +6,8 @@ PKGS=(cmake g++ make ninja-build pkg-config
       libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
       fonts-noto-cjk fonts-ipafont-gothic
       clang libclang-rt-14-dev
-      xvfb xauth)
+      xvfb xauth
+      poppler-utils qt6-translations-l10n)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -38,7 +38,7 @@ QAction* TForm1::NewAction(const char* caption, const QKeySequence& key) {
 void TForm1::BuildWindow() {
     setWindowTitle(QStringLiteral("Quillora"));
     SynEdit1 = new SynEdit(this);
-    setCentralWidget(SynEdit1);
+    BuildPrintPanels();  // the editor's panel and the preview's
     AutoBackUpTimer = new QTimer(this);
     AutoBackUpTimer->setInterval(60000);
     BuildActions();
@@ -95,8 +95,7 @@ void TForm1::BuildActions() {
     ReDo->setEnabled(false);
     // Commands whose windows come with later work stay visible but disabled.
     for (QAction* later : {SendMail, AddrList, WebSearch, WebSearchSet, OpenFolder,
-                           Setting, Help, Version, Print, PrintPreview, PrinterSetting,
-                           PageSetting})
+                           Setting, Help, Version})
         later->setEnabled(false);
 
     QList<QKeySequence> keys;

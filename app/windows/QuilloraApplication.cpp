@@ -1,5 +1,7 @@
 #include "app/windows/QuilloraApplication.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <exception>
 
 #include "app/windows/Form1Text.h"
@@ -17,6 +19,10 @@ void ShowEscapedError(const QString& text) {
 QuilloraApplication::QuilloraApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(Form1Text::kAppTitle);
     setApplicationDisplayName(Form1Text::kAppTitle);
+    // Qt's own dialogs (print, page setup, font chooser) speak Japanese like the program.
+    auto* qtTexts = new QTranslator(this);
+    if (qtTexts->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qtTexts);
 }
 
 bool QuilloraApplication::notify(QObject* receiver, QEvent* event) {

@@ -59,6 +59,8 @@ TForm1::TForm1(std::string programDir, QWidget* parent)
     TurnBackExecute();
     // 16. the address book file; a failure here stays silent
     MemoFile::CreateEmpty(Settings.AddrFile, &ignored);
+    // Printing, the preview's commands and the page setup dialog.
+    BuildPrintComponents();
 }
 
 TForm1::~TForm1() = default;

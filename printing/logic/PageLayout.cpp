@@ -59,6 +59,18 @@ void AppendExpanded(std::string& out, std::string_view row, long long& column, i
     }
 }
 
+Row ClippedRow(std::string_view text, Row row, std::size_t maxBytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t at = row.start;
+    while (at < row.end) {
+        const std::size_t n = CharLength(p, at, row.end);
+        if (at > row.start && at + n - row.start > maxBytes) break;
+        at += n;
+    }
+    row.end = at;
+    return row;
+}
+
 CharWidths::CharWidths(CharWidth measure) : measure_(std::move(measure)), table_(65536, -1.0) {}
 
 double CharWidths::Of(const unsigned char* ch, std::size_t length) {

@@ -53,6 +53,10 @@ std::string ExpandRowTabs(std::string_view row, long long startColumn, int tabWi
 // The same for a piece of a row: appends it to out, column moves past it.
 void AppendExpanded(std::string& out, std::string_view piece, long long& column, int tabWidth);
 
+// The row cut to at most maxBytes at a character boundary (at least one character): an
+// unwrapped line of megabytes is drawn only as far as a page can show it.
+Row ClippedRow(std::string_view text, Row row, std::size_t maxBytes);
+
 // Widths asked of the callback once per character code.
 class CharWidths {
 public:
