@@ -99,6 +99,7 @@ void SynEditPrintPreview::UpdateScrollBars() {
         vertical->setPageStep(1);
         vertical->setValue(pageNumber_);
         horizontal->setRange(0, 0);
+        barsStepPages_ = true;
     } else {
         const QSizeF page = PaperMm() * PixelsPerMm();
         const int height = static_cast<int>(std::ceil(page.height())) + 2 * kGap;
@@ -106,6 +107,8 @@ void SynEditPrintPreview::UpdateScrollBars() {
         vertical->setRange(0, std::max(0, height - view.height()));
         vertical->setSingleStep(std::max(1, view.height() / 10));
         vertical->setPageStep(std::max(1, view.height()));
+        if (barsStepPages_) vertical->setValue(0);  // from whole pages: the page's top
+        barsStepPages_ = false;
         const bool across = scale_.mode == printing::pscUserScaled;
         horizontal->setRange(0, across ? std::max(0, width - view.width()) : 0);
         horizontal->setSingleStep(std::max(1, view.width() / 10));

@@ -65,5 +65,6 @@ private:
     printing::PreviewScale scale_;
     int pageNumber_ = 1;
     bool settingBars_ = false;
+    bool barsStepPages_ = false;  // the vertical bar holds page numbers
     QString scrollHint_;
 };
