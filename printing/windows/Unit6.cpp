@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "platform/windows/SpinField.h"
 #include "printing/windows/PrintDialogs.h"
 
 namespace {
@@ -39,12 +40,8 @@ TPageSettingDlg::TPageSettingDlg(QWidget* parent) : QDialog(parent) {
     grid->addWidget(CheckBox1, 0, 3, 1, 2, Qt::AlignRight);
     grid->setColumnMinimumWidth(2, 24);
     for (int i = 0; i < 6; ++i) {
-        UpDown[i] = new QSpinBox(this);
+        UpDown[i] = new SpinField(0, 100, this);
         UpDown[i]->setObjectName(QStringLiteral("LabeledEdit%1").arg(i + 1));
-        UpDown[i]->setRange(0, 100);
-        UpDown[i]->setSingleStep(1);
-        UpDown[i]->setWrapping(false);
-        UpDown[i]->setGroupSeparatorShown(true);
         UpDown[i]->setMinimumWidth(64);
         LabeledEdit[i] = new QLabel(QString::fromUtf8(kFieldCaptions[i]), this);
         LabeledEdit[i]->setBuddy(UpDown[i]);
