@@ -9,9 +9,10 @@
 #include "printing/windows/SynEditPrintPreview.h"
 #include "printing/windows/Unit6.h"
 
-// Takes the editor's text and looks, with the window's caption as the titles.
+// Takes the editor's text and looks, with the window's caption as the titles. The text
+// comes from the memo's byte copy: the same lines, and no second read of a large memo.
 void TForm1::TakeEditor() {
-    SynEditPrint1->SetSynEdit(*SynEdit1);
+    SynEditPrint1->SetSynEdit(*SynEdit1, CurrentMemoCopy());
     SynEditPrint1->Settings.Title = windowTitle().toStdString();
     SynEditPrint1->Settings.DocTitle = SynEditPrint1->Settings.Title;
 }

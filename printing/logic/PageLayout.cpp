@@ -73,11 +73,10 @@ Row ClippedRow(std::string_view text, Row row, std::size_t maxBytes) {
 
 CharWidths::CharWidths(CharWidth measure) : measure_(std::move(measure)), table_(65536, -1.0) {}
 
-double CharWidths::Of(const unsigned char* ch, std::size_t length) {
-    const unsigned code = length == 2 ? (unsigned{ch[0]} << 8 | ch[1]) : ch[0];
-    double& width = table_[code];
-    if (width < 0)
-        width = std::max(0.0, measure_(std::string_view(reinterpret_cast<const char*>(ch), length)));
+double CharWidths::Measure(const unsigned char* ch, std::size_t length, unsigned code) {
+    const double width =
+        std::max(0.0, measure_(std::string_view(reinterpret_cast<const char*>(ch), length)));
+    table_[code] = width;
     return width;
 }
 

@@ -61,9 +61,15 @@ Row ClippedRow(std::string_view text, Row row, std::size_t maxBytes);
 class CharWidths {
 public:
     explicit CharWidths(CharWidth measure);
-    double Of(const unsigned char* ch, std::size_t length);
+    double Of(const unsigned char* ch, std::size_t length) {
+        const unsigned code = length == 2 ? (unsigned{ch[0]} << 8 | ch[1]) : ch[0];
+        const double width = table_[code];
+        return width >= 0 ? width : Measure(ch, length, code);
+    }
 
 private:
+    double Measure(const unsigned char* ch, std::size_t length, unsigned code);
+
     CharWidth measure_;
     std::vector<double> table_;  // by code: the byte, or lead << 8 | trail; < 0 unknown
 };

@@ -163,9 +163,11 @@ void PrintLayout::PaintRow(QPainter& painter, const printing::Row& row, double y
 
 SynEditPrint::SynEditPrint() : source_(std::make_shared<PrintSource>()) {}
 
-void SynEditPrint::SetSynEdit(const SynEdit& editor) {
+void SynEditPrint::SetSynEdit(const SynEdit& editor) { SetSynEdit(editor, editor.Text()); }
+
+void SynEditPrint::SetSynEdit(const SynEdit& editor, std::string text) {
     auto source = std::make_shared<PrintSource>();
-    source->text = editor.Text();
+    source->text = std::move(text);
     source->font = PrintFontOf(editor);
     source->plain = StyleOf(editor.TextLook());
     source->uri = StyleOf(editor.UriLook(SynEdit::kStyleUri));

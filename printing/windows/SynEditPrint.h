@@ -69,6 +69,10 @@ public:
 
     // Takes the editor's font, tab width, URI looks, text and selection state.
     void SetSynEdit(const SynEdit& editor);
+    // The same with the editor's text given as the lines it holds, each followed by CR LF
+    // (the memo's own byte form, which the window keeps at hand): a large memo is then
+    // not read out of the editor again.
+    void SetSynEdit(const SynEdit& editor, std::string text);
     // The pages for this printer's paper with the current settings; throws as PrintLayout.
     std::unique_ptr<PrintLayout> Layout(const QPrinter& printer) const;
     // Prints every page, the whole run Copies times, under the job name of the titles.
