@@ -23,6 +23,12 @@ using printtest::FakePrintDialogs;
 
 namespace {
 
+// The whole text replaced by an edit, as typing or pasting would.
+void ReplaceText(TForm1& form, const std::string& sjis) {
+    form.SynEdit1->SelectAllText();
+    form.SynEdit1->SetSelTextExternal(sjis);
+}
+
 std::string JapaneseLines(int count) {
     std::string text;
     for (int i = 1; i <= count; ++i)
@@ -142,7 +148,7 @@ TEST_F(Form1PreviewTest, PageButtonsFollowThePage) {
     EXPECT_FALSE(form->NextPage->isEnabled());
     EXPECT_FALSE(form->PreviewPage->isEnabled());
 
-    form->SynEdit1->SetText(JapaneseLines(200));
+    ReplaceText(*form, JapaneseLines(200));
     form->PrintPreview->trigger();
     const int last = View().PageCount();
     ASSERT_GE(last, 3);
@@ -214,7 +220,7 @@ TEST_F(Form1PreviewTest, RestartingReadsTheTextAgainAndReturnsToPageOne) {
     const int pages = View().PageCount();
     form->NextPage->trigger();
     form->ZoomIn->trigger();
-    form->SynEdit1->SetText(JapaneseLines(400));  // the hidden editor changes
+    ReplaceText(*form, JapaneseLines(400));  // the hidden editor changes
     EXPECT_EQ(View().PageCount(), pages);         // the preview is not rebuilt by it
     form->PrintPreview->trigger();
     EXPECT_GT(View().PageCount(), pages);

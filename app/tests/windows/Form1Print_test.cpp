@@ -17,6 +17,12 @@ using namespace printtest;
 
 namespace {
 
+// The whole text replaced by an edit, as typing or pasting would.
+void ReplaceText(TForm1& form, const std::string& sjis) {
+    form.SynEdit1->SelectAllText();
+    form.SynEdit1->SetSelTextExternal(sjis);
+}
+
 std::string NumberedLines(int count) {
     std::string text;
     for (int i = 1; i <= count; ++i) text += Sjis("メモ") + std::to_string(i) + "\r\n";
@@ -83,7 +89,7 @@ TEST_F(Form1PrintTest, PrintingFromThePreviewKeepsItAsItIs) {
     form->PrintPreview->trigger();
     form->NextPage->trigger();
     form->Whole->trigger();
-    form->SynEdit1->SetText(NumberedLines(10));  // the print takes the editor anew
+    ReplaceText(*form, NumberedLines(10));  // the print takes the editor anew
     form->Print->trigger();
     EXPECT_TRUE(form->PreviewShown());
     EXPECT_EQ(form->SynEditPrintPreview1->PageNumber(), 2);
