@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
@@ -96,10 +95,9 @@ void TForm1::BuildPrintPanels() {
 // dialog; built last, once the window and its settings stand.
 void TForm1::BuildPrintComponents() {
     Printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    Printer->setFullPage(true);  // the margins are measured from the paper's edges
-    // Without any printer the pages are laid out on the paper of a PDF file, which the
-    // print dialog then offers to write.
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) Printer->setOutputFormat(QPrinter::PdfFormat);
+    // The margins are measured from the paper's edges. Without any printer Qt lays the
+    // pages out on the paper of a PDF file, which the print dialog offers to write.
+    Printer->setFullPage(true);
     SynEditPrint1 = std::make_shared<SynEditPrint>();
     SynEditPrintPreview1 = new SynEditPrintPreview(SynEditPrint1, Printer, Panel3);
     auto* viewLayout = new QVBoxLayout(Panel3);

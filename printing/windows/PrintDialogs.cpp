@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -51,7 +52,11 @@ bool QtPrintDialogs::PrinterSetup(QWidget* parent, QPrinter& printer) {
 }
 
 std::optional<QFont> QtPrintDialogs::ChooseFont(QWidget* parent, const QFont& initial) {
-    QFontDialog dialog(initial, parent);
+    // The chooser lists the faces installed here: a Windows face name of the settings is
+    // shown as the face it stands for.
+    QFont start = initial;
+    start.setFamily(QFontInfo(initial).family());
+    QFontDialog dialog(start, parent);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     // No effects: underline and strike-out are not the print font's to choose.
     for (QCheckBox* box : dialog.findChildren<QCheckBox*>())

@@ -243,6 +243,9 @@ TEST_F(Form1PreviewTest, ShortcutsStayWithTheWindowInThePreview) {
     form->NextPage->trigger();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(View().PageNumber(), 1);  // restarted
+    printDialogs.confirmPrint = false;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // the default button prints
+    EXPECT_EQ(printDialogs.printShown, 1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // the cancel button
     EXPECT_FALSE(form->PreviewShown());
     EXPECT_EQ(QApplication::focusWidget(), form->SynEdit1);
