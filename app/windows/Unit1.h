@@ -21,11 +21,6 @@ class QMenu;
 class SynEdit;
 class FindReplaceCommands;
 class PasswordProtector;
-class QPrinter;
-class QStatusBar;
-class SynEditPrint;
-class SynEditPrintPreview;
-class TPageSettingDlg;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -156,12 +151,12 @@ public:
     QWidget* Panel1 = nullptr;  // holds the editor
     QWidget* Panel2 = nullptr;  // the preview's toolbar
     QWidget* Panel3 = nullptr;  // holds the preview view
-    QStatusBar* StatusBar2 = nullptr;
+    class QStatusBar* StatusBar2 = nullptr;
     std::array<QLabel*, 2> StatusBar2Panels{};
-    std::shared_ptr<SynEditPrint> SynEditPrint1;  // shared with the preview view
-    SynEditPrintPreview* SynEditPrintPreview1 = nullptr;
-    std::shared_ptr<QPrinter> Printer;  // the printer and paper both dialogs choose
-    TPageSettingDlg* PageSettingDlg = nullptr;
+    std::shared_ptr<class SynEditPrint> SynEditPrint1;  // shared with the preview view
+    class SynEditPrintPreview* SynEditPrintPreview1 = nullptr;
+    std::shared_ptr<class QPrinter> Printer;  // the printer and paper both dialogs choose
+    class TPageSettingDlg* PageSettingDlg = nullptr;
 
     void PrintExecute();
     void PrintPreviewExecute();
