@@ -1,6 +1,7 @@
 // What the print preview costs with a large memo: entering it until the first page is
 // drawn, turning pages, zooming, and laying the pages out again.
-// Run: build/bench/print_preview_bench [megabytes of memo, default 50] [settings line, e.g. "WordWrap=0"]
+// Run: build/bench/print_preview_bench [megabytes of memo, default 50] [settings line, e.g.
+// "WordWrap=0"] [print: also print the whole memo to a PDF file]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPrinter>
@@ -88,6 +89,18 @@ int main(int argc, char** argv) {
     form.ZoomIn->trigger();
     Draw(view);
     std::printf("zoom in, drawn: %.2f ms\n", Ms(t));
+
+    if (argc > 3 && std::string(argv[3]) == "print") {
+        QPrinter& printer = *form.Printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(dir + "printed.pdf"));
+        t.restart();
+        cpu = CpuMs();
+        form.SynEditPrint1->Print(printer);
+        std::printf("printing %d pages to a PDF file: %.0f ms, %.0f ms of processor (%.0f MB)\n",
+                    view.PageCount(), Ms(t), CpuMs() - cpu,
+                    std::filesystem::file_size(dir + "printed.pdf") / 1048576.0);
+    }
 
     form.PreviewClose->trigger();
     form.Settings.AutoBackUp = false;
