@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     TForm1 form(dir);
     form.resize(900, 800);
     form.show();
-    QTest::qWaitForWindowExposed(&form);
+    if (!QTest::qWaitForWindowExposed(&form)) return 1;
     SynEditPrintPreview& view = *form.SynEditPrintPreview1;
 
     QElapsedTimer t;

@@ -5,9 +5,12 @@ PKGS=(cmake g++ make ninja-build pkg-config
       qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libgl-dev
       libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
       fonts-noto-cjk fonts-ipafont-gothic
+      fonts-ipafont-mincho qt6-translations-l10n x11-utils
       clang libclang-rt-14-dev
       xvfb xauth
-      poppler-utils qt6-translations-l10n)
+      qt6-svg-dev xdg-utils
+      desktop-file-utils qt6-translations-l10n
+      poppler-utils)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

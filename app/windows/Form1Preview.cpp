@@ -104,14 +104,16 @@ void TForm1::BuildPrintComponents() {
     viewLayout->setContentsMargins(0, 0, 0, 0);
     viewLayout->addWidget(SynEditPrintPreview1);
 
-    NextPage = NewAction("次頁(&N)");
-    PreviewPage = NewAction("前ページ(&V)");
-    ZoomIn = NewAction("拡大(&I)");
-    ZoomOut = NewAction("縮小(&O)");
-    Range = NewAction("幅(&R)");
-    Whole = NewAction("全体(&W)");
-    PreviewClose = NewAction("閉じる(&C)");
-    PrintPreviewStatus = NewAction("");
+    // Reached through the toolbar's buttons only: no keys, so not the window's actions.
+    auto command = [this](const char* caption) { return new QAction(QString::fromUtf8(caption), this); };
+    NextPage = command("次頁(&N)");
+    PreviewPage = command("前ページ(&V)");
+    ZoomIn = command("拡大(&I)");
+    ZoomOut = command("縮小(&O)");
+    Range = command("幅(&R)");
+    Whole = command("全体(&W)");
+    PreviewClose = command("閉じる(&C)");
+    PrintPreviewStatus = command("");
     BuildPreviewToolbar();
     ConnectPreviewCommands();
     PageSettingDlg = new TPageSettingDlg(this);

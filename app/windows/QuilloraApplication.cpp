@@ -1,7 +1,6 @@
 #include "app/windows/QuilloraApplication.h"
 
-#include <QLibraryInfo>
-#include <QTranslator>
+#include <QLocale>
 #include <exception>
 
 #include "app/windows/Form1Text.h"
@@ -17,12 +16,12 @@ void ShowEscapedError(const QString& text) {
 }  // namespace
 
 QuilloraApplication::QuilloraApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    setApplicationName(Form1Text::kAppTitle);
-    setApplicationDisplayName(Form1Text::kAppTitle);
-    // Qt's own dialogs (print, page setup, font chooser) speak Japanese like the program.
-    auto* qtTexts = new QTranslator(this);
-    if (qtTexts->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        installTranslator(qtTexts);
+    SetUpQtForTheProgram(*this);
+}
+
+void SetUpQtForTheProgram(QApplication& app) {
+    app.setApplicationName(Form1Text::kAppTitle);
+    InstallQtTranslations(app, QLocale::system());
 }
 
 bool QuilloraApplication::notify(QObject* receiver, QEvent* event) {

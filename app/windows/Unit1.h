@@ -20,7 +20,10 @@ class QAction;
 class QMenu;
 class SynEdit;
 class FindReplaceCommands;
+class MemoRecovery;
 class PasswordProtector;
+class TSettingDlg;
+class TAboutBox;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -101,6 +104,17 @@ public:
     void menu_CloseClick();
     void RequestEnd();
 
+    // ---- settings dialog -----------------------------------------------------------------------
+    TSettingDlg* SettingDlg = nullptr;  // made once, at the end of construction
+    void SettingExecute();
+    void WebSearchSetExecute();
+    // page: an index of the dialog's pages (TSettingDlg::Page).
+    void ShowSettingDialog(int page);
+    void CreateSettingDlg();
+    // The copy of unwritten text in the user's state folder, and its offer when a memo
+    // is opened (Form1Recovery.cpp).
+    std::unique_ptr<MemoRecovery> Recovery;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -143,6 +157,17 @@ private:
         bool rectangle = false, countMultiByte = false;
         QString text;
     } selectionPanel_;
+
+    // ---- web search, opening paths, help and the about box (Form1Shell.cpp) ---------------
+public:
+    TAboutBox* AboutBox = nullptr;  // created once, at the end of construction
+    void WebSearchExecute();
+    void OpenFolderExecute();
+    void HelpExecute();
+    void VersionExecute();
+
+private:
+    void BuildShellCommands();
 
     // ---- printing, the print preview and the page setup (Form1Print.cpp, Form1Preview.cpp) ----
 public:

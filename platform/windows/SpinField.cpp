@@ -3,21 +3,21 @@
 #include <QLocale>
 
 SpinField::SpinField(int minimum, int maximum, QWidget* parent) : QSpinBox(parent) {
+    // The separator is the program's, whatever the desktop's number format says.
+    setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+    setGroupSeparatorShown(true);
     setRange(minimum, maximum);
     setSingleStep(1);
     setWrapping(false);
-    setGroupSeparatorShown(true);
+    setAccelerated(true);
+    // The value changes when the typing is done, never to a number half typed.
+    setKeyboardTracking(false);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
-    setKeyboardTracking(false);  // the value changes when the typing is done, not per key
 }
 
-// Any number may be typed, in range or not; only one in range is taken. Whatever else
-// is typed stays unfinished, and leaving the field brings the last value back.
-QValidator::State SpinField::validate(QString& text, int&) const {
-    QString digits = text;
-    digits.remove(locale().groupSeparator());
-    bool ok = false;
-    const long long value = locale().toLongLong(digits, &ok);
-    if (ok && value >= minimum() && value <= maximum()) return QValidator::Acceptable;
-    return QValidator::Intermediate;
+QValidator::State SpinField::validate(QString& text, int& pos) const {
+    QValidator::State state = QSpinBox::validate(text, pos);
+    // Refusing the keystroke would turn "5000" into the "500" typed so far; letting the
+    // text stand and refusing it when it is taken keeps the value last set instead.
+    return state == QValidator::Invalid ? QValidator::Intermediate : state;
 }

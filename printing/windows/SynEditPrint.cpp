@@ -21,8 +21,8 @@ PrintSource::Style StyleOf(const SynEdit::Look& look) {
     return {look.fore, look.back, look.bold, look.italic, look.underline};
 }
 
-// The print font is the editor's: its face names reach the Japanese fonts through the
-// substitutions the editor's settings put in place for the whole program.
+// The print font is the editor's, with the installed Japanese faces its settings chose in
+// place of Windows face names (MemoFont).
 QFont PrintFontOf(const SynEdit& editor) { return editor.TextLook().font; }
 
 int DecimalDigits(int n) {
