@@ -93,9 +93,6 @@ void TForm1::BuildActions() {
 
     UnDo->setEnabled(false);
     ReDo->setEnabled(false);
-    // Commands whose windows come with later work stay visible but disabled.
-    for (QAction* later : {SendMail, AddrList})
-        later->setEnabled(false);
 
     QList<QKeySequence> keys;
     for (QAction* a : actions())

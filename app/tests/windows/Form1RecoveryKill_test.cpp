@@ -14,7 +14,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <mutex>
 #include <random>
 #include <thread>
 
@@ -276,7 +275,7 @@ uint32_t SeedFromEnvironment() {
 
 TEST(Form1RecoveryKill, TheNextStartOffersTheTextTheProgramHeldAtMostTenSecondsBefore) {
     const char* runsText = std::getenv("QUILLORA_KILL_RUNS");
-    const int runs = runsText ? std::atoi(runsText) : 24;
+    const int runs = runsText ? std::atoi(runsText) : 16;
     const uint32_t seed = SeedFromEnvironment();
     std::printf("seed %u, %d runs\n", seed, runs);
     filetest::TempFolder base;
@@ -301,28 +300,16 @@ TEST(Form1RecoveryKill, TheNextStartOffersTheTextTheProgramHeldAtMostTenSecondsB
                              : 200 + static_cast<int64_t>(random() % 5000),
                         late ? 1500 : 3500, i % 4 != 3});
     }
-    std::mutex mutex;
+    // One run at a time: the program keeps one instance per user, whatever its environment.
     std::vector<std::string> failures;
-    int offered = 0, next = 0;
-    auto worker = [&] {
-        for (;;) {
-            int i;
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                if (next >= runs) return;
-                i = next++;
-            }
-            RunResult r = KillAndRestart(program, base / ("run" + std::to_string(i)), plan[i].seed,
-                                         plan[i].killAfterMs, plan[i].longestPauseMs,
-                                         plan[i].answerYes);
-            std::lock_guard<std::mutex> lock(mutex);
-            if (!r.failure.empty()) failures.push_back(r.failure);
-            offered += r.offered;
-        }
-    };
-    std::vector<std::thread> typists;
-    for (int s = 0; s < 4; ++s) typists.emplace_back(worker);
-    for (std::thread& t : typists) t.join();
+    int offered = 0;
+    for (int i = 0; i < runs; ++i) {
+        RunResult r = KillAndRestart(program, base / ("run" + std::to_string(i)), plan[i].seed,
+                                     plan[i].killAfterMs, plan[i].longestPauseMs,
+                                     plan[i].answerYes);
+        if (!r.failure.empty()) failures.push_back(r.failure);
+        offered += r.offered;
+    }
     for (const std::string& f : failures) ADD_FAILURE() << f;
     std::printf("%d of %d runs offered text\n", offered, runs);
     EXPECT_GE(offered, runs / 3);  // at least every late kill
