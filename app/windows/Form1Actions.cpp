@@ -38,7 +38,7 @@ QAction* TForm1::NewAction(const char* caption, const QKeySequence& key) {
 void TForm1::BuildWindow() {
     setWindowTitle(QStringLiteral("Quillora"));
     SynEdit1 = new SynEdit(this);
-    setCentralWidget(SynEdit1);
+    BuildPrintPanels();  // the editor's panel and the preview's
     AutoBackUpTimer = new QTimer(this);
     AutoBackUpTimer->setInterval(60000);
     BuildActions();
@@ -93,10 +93,6 @@ void TForm1::BuildActions() {
 
     UnDo->setEnabled(false);
     ReDo->setEnabled(false);
-    // Commands whose windows come with later work stay visible but disabled.
-    for (QAction* later : {Print, PrintPreview, PrinterSetting,
-                           PageSetting})
-        later->setEnabled(false);
 
     QList<QKeySequence> keys;
     for (QAction* a : actions())

@@ -69,6 +69,8 @@ TForm1::TForm1(std::string programDir, QWidget* parent)
     CreateSettingDlg();
     // the windows of the mail commands
     CreateMailWindows();
+    // Printing, the preview's commands and the page setup dialog.
+    BuildPrintComponents();
 }
 
 TForm1::~TForm1() = default;

@@ -186,4 +186,42 @@ public:
 
 private:
     void BuildShellCommands();
+
+    // ---- printing, the print preview and the page setup (Form1Print.cpp, Form1Preview.cpp) ----
+public:
+    QAction *NextPage, *PreviewPage, *ZoomIn, *ZoomOut, *Range, *Whole, *PreviewClose,
+        *PrintPreviewStatus;
+    QWidget* Panel1 = nullptr;  // holds the editor
+    QWidget* Panel2 = nullptr;  // the preview's toolbar
+    QWidget* Panel3 = nullptr;  // holds the preview view
+    class QStatusBar* StatusBar2 = nullptr;
+    std::array<QLabel*, 2> StatusBar2Panels{};
+    std::shared_ptr<class SynEditPrint> SynEditPrint1;  // shared with the preview view
+    class SynEditPrintPreview* SynEditPrintPreview1 = nullptr;
+    std::shared_ptr<class QPrinter> Printer;  // the printer and paper both dialogs choose
+    class TPageSettingDlg* PageSettingDlg = nullptr;
+
+    void PrintExecute();
+    void PrintPreviewExecute();
+    void PreviewCloseExecute();
+    void PrinterSettingExecute();
+    void PageSettingExecute();
+    void RefreshPreview();
+    void NextPageUpdate();
+    void PreviewPageUpdate();
+    void PrintPreviewStatusUpdate();
+    // True exactly when the editor's panel is hidden and both preview panels are not.
+    bool PreviewShown() const;
+    void FormMouseWheel(Qt::KeyboardModifiers shift, int wheelDelta, const QPoint& mousePos);
+
+protected:
+    void wheelEvent(QWheelEvent* e) override;
+
+private:
+    void BuildPrintPanels();
+    void BuildPrintComponents();
+    void BuildPreviewToolbar();
+    void ConnectPreviewCommands();
+    void PreviewIdle();
+    void TakeEditor();
 };

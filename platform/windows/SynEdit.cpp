@@ -619,6 +619,7 @@ void SetStyle(const SynEdit& e, int style, const SynEdit::Look& look, const QCol
 }  // namespace
 
 void SynEdit::SetTextLook(const Look& look) {
+    textLook_ = look;
     SetStyle(*this, STYLE_DEFAULT, look, look.back);
     SendScintilla(SCI_STYLECLEARALL);
     SetStyle(*this, kStyleText, look, look.back);
@@ -627,6 +628,7 @@ void SynEdit::SetTextLook(const Look& look) {
 }
 
 void SynEdit::SetUriLook(int style, const Look& look) {
+    (style == kStyleVisitedUri ? visitedLook_ : uriLook_) = look;
     // Scintilla keeps colours as 0x00BBGGRR.
     const long raw = SendScintilla(SCI_STYLEGETBACK, kStyleText);
     const QColor textBack(raw & 0xFF, (raw >> 8) & 0xFF, (raw >> 16) & 0xFF);
@@ -634,7 +636,24 @@ void SynEdit::SetUriLook(int style, const Look& look) {
     SendScintilla(SCI_STYLESETHOTSPOT, style, 0L);
 }
 
+void SynEdit::SetTextFont(const QFont& font) {
+    Look text = textLook_, uri = uriLook_, visited = visitedLook_;
+    text.font = uri.font = visited.font = font;
+    text.bold = font.bold();  // the styles take their emphasis from the look, not the font
+    text.italic = font.italic();
+    for (Look* l : {&uri, &visited}) {
+        l->bold = l->bold || font.bold();
+        l->italic = l->italic || font.italic();
+    }
+    const Look gutter = gutterLook_;
+    SetTextLook(text);  // resets every style to the text's, so the others are set again
+    SetUriLook(kStyleUri, uri);
+    SetUriLook(kStyleVisitedUri, visited);
+    SetGutterLook(gutter);
+}
+
 void SynEdit::SetGutterLook(const Look& look) {
+    gutterLook_ = look;
     SetStyle(*this, STYLE_LINENUMBER, look, look.back);
     SendScintilla(SCI_SETMARGINBACKN, 0, look.back.isValid() ? look.back : QColor(Qt::lightGray));
     UpdateGutterWidth();

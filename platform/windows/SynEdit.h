@@ -127,6 +127,11 @@ public:
     void SetSelectionColors(const QColor& fore, const QColor& back);
     void SetCaretLineColor(const QColor& color);  // invalid: no caret line
     void SetRightEdgeColor(const QColor& color);
+    // The looks as last set (printing draws the text with them), and a new font for the
+    // text and both URI styles with their colours and emphasis kept.
+    const Look& TextLook() const { return textLook_; }
+    const Look& UriLook(int style) const { return style == kStyleVisitedUri ? visitedLook_ : uriLook_; }
+    void SetTextFont(const QFont& font);
 
     // Keys that belong to the window's commands: they never reach Scintilla, whether
     // the command is enabled or not.
@@ -219,4 +224,5 @@ private:
     bool pressed_ = false;
     std::set<std::string> visited_;
     mutable std::set<uint32_t> representations_;
+    Look textLook_, uriLook_, visitedLook_, gutterLook_;
 };

@@ -64,6 +64,13 @@ QWidget* MainWindow() {
     return nullptr;
 }
 
+// The memo editor inside the main window (it sits in a panel beside the print preview's).
+QWidget* Editor(QWidget* window) {
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (qstrcmp(w->metaObject()->className(), "SynEdit") == 0) return w;
+    return static_cast<QMainWindow*>(window)->centralWidget();
+}
+
 void TypeKey(QWidget* editor, const QString& ch) {
     if (ch == QStringLiteral("\r")) {
         QTest::keyClick(editor, Qt::Key_Return);
@@ -97,7 +104,7 @@ void Poll(Typist& t) {
         if (step.what == "wait") {
             t.resumeAt = NowNs() + step.arg.toLongLong() * 1000000;
         } else if (step.what == "key") {
-            QWidget* editor = static_cast<QMainWindow*>(window)->centralWidget();
+            QWidget* editor = Editor(window);
             const qint64 before = NowNs();
             TypeKey(editor, QString::fromUtf8(QByteArray::fromHex(step.arg)));
             Log(t, "key " + QByteArray::number(++t.keys) + " " + QByteArray::number(before) + " " +
