@@ -8,7 +8,8 @@ PKGS=(cmake g++ make ninja-build pkg-config
       clang libclang-rt-14-dev
       xvfb xauth
       qt6-svg-dev xdg-utils
-      desktop-file-utils qt6-translations-l10n)
+      desktop-file-utils qt6-translations-l10n
+      python3-aiosmtpd dovecot-core dovecot-pop3d)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

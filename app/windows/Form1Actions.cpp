@@ -94,7 +94,7 @@ void TForm1::BuildActions() {
     UnDo->setEnabled(false);
     ReDo->setEnabled(false);
     // Commands whose windows come with later work stay visible but disabled.
-    for (QAction* later : {SendMail, AddrList, Print, PrintPreview, PrinterSetting,
+    for (QAction* later : {Print, PrintPreview, PrinterSetting,
                            PageSetting})
         later->setEnabled(false);
 

@@ -12,6 +12,7 @@
 #include "app/logic/StartCursor.h"
 #include "app/windows/Form1Text.h"
 #include "editing/windows/FindReplace.h"
+#include "mail/windows/MailSender.h"
 #include "platform/logic/MemoFile.h"
 #include "platform/windows/Dialogs.h"
 #include "platform/windows/SynEdit.h"
@@ -62,6 +63,8 @@ TForm1::TForm1(std::string programDir, QWidget* parent)
     // The about box comes after the main window's own construction.
     BuildShellCommands();
     CreateSettingDlg();
+    // the windows of the mail commands
+    CreateMailWindows();
 }
 
 TForm1::~TForm1() = default;
@@ -90,6 +93,11 @@ void TForm1::menu_CloseClick() { close(); }
 void TForm1::closeEvent(QCloseEvent* e) {
     if (endRequested_) {  // ending at once: nothing is written
         e->accept();
+        return;
+    }
+    // A running send is cancelled first; the window closes once it has ended.
+    if (CancelMailForClose()) {
+        e->ignore();
         return;
     }
     // A memo that cannot be written keeps the program open with the text in the editor:

@@ -23,6 +23,11 @@ class FindReplaceCommands;
 class PasswordProtector;
 class TSettingDlg;
 class TAboutBox;
+class TForm3;
+class TAddrCustomDlg;
+class TSendMailDlg;
+class TMailProgressDlg;
+class MailSender;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -97,6 +102,15 @@ public:
     void AutoBackUpTimerTimer();
     void MakeBackup();
 
+    // ---- address book and mail ----------------------------------------------------------------
+    TForm3* Form3 = nullptr;
+    TAddrCustomDlg* AddrCustomDlg = nullptr;
+    TSendMailDlg* SendMailDlg = nullptr;
+    TMailProgressDlg* MailProgressDlg = nullptr;
+    std::unique_ptr<MailSender> MailSending;  // tests shorten its time-outs
+    void AddrListExecute();
+    void SendMailExecute();
+
     // The local clock; tests put a fixed one in place.
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
 
@@ -117,6 +131,8 @@ protected:
 
 private:
     void BuildWindow();
+    void CreateMailWindows();
+    bool CancelMailForClose();  // true when a send was running
     void BuildActions();
     void BuildMenus();
     void AddEditCommands(QMenu* menu);
@@ -143,6 +159,7 @@ private:
     std::unique_ptr<PasswordProtector> protector_;
     BackupTimerState backupTimer_;
     bool endRequested_ = false;
+    bool closeAfterMail_ = false;
     int32_t startCursor_ = 0;
     std::string MemoCopy;
     bool memoCopyStale_ = false;

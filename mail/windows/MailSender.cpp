@@ -1,0 +1,118 @@
+#include "mail/windows/MailSender.h"
+
+#include <QCryptographicHash>
+#include <QHostInfo>
+
+#include "mail/logic/AddrFile.h"
+#include "mail/logic/MailExchange.h"
+#include "mail/windows/AddrFileReport.h"
+#include "mail/windows/MailProgressDlg.h"
+#include "mail/windows/MailText.h"
+#include "mail/windows/MailWindowLook.h"
+#include "mail/windows/SocketLineChannel.h"
+#include "mail/windows/Unit5.h"
+#include "platform/windows/Dialogs.h"
+
+namespace {
+
+std::string LocalHostName() {
+    const std::string name = QHostInfo::localHostName().toStdString();
+    return name.empty() ? "localhost" : name;
+}
+
+}  // namespace
+
+std::string Md5Hex(std::string_view text) {
+    const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toStdString();
+}
+
+mail::LocalTime LocalTimeOf(const QDateTime& t) {
+    return {t.date().year(), t.date().month(), t.date().day(), t.date().dayOfWeek() % 7,
+            t.time().hour(), t.time().minute(), t.time().second(), t.offsetFromUtc()};
+}
+
+MailSender::MailSender(QWidget* owner, TSendMailDlg& dialog, TMailProgressDlg& progress)
+    : HostName(LocalHostName), owner_(owner), dialog_(dialog), progress_(progress) {}
+
+void MailSender::Report(const QString& text, const QString& caption) {
+    progress_.hide();
+    Dialogs::Current().Message(owner_, text, caption, Dialogs::Buttons::Ok);
+}
+
+void MailSender::CancelForClose() {
+    quiet_ = true;
+    progress_.CancelRun();
+}
+
+void MailSender::Execute(const MailSettings& settings, const TPzConv& conv, const MailSource& source,
+                         const QString& defaultSubject, const std::function<QDateTime()>& now) {
+    if (busy_) return;
+    // 1.-2.
+    if (settings.MailAddr.empty()) return Report(MailText::kNoMailAddr, MailText::kCaptionError);
+    if (settings.Host.empty()) return Report(MailText::kNoHost, MailText::kCaptionError);
+    // 3.
+    std::optional<std::vector<mail::AddrEntry>> entries = ReadAddrFileShowingErrors(owner_, settings.AddrFile);
+    if (!entries) return;
+    if (entries->empty()) return Report(MailText::kNoRecipient, MailText::kCaptionError);
+    std::vector<std::string> names;
+    for (const mail::AddrEntry& entry : *entries) names.push_back(entry.Name);
+    dialog_.Prepare(source.hasSelection, names, defaultSubject);
+    // 4.
+    if (dialog_.exec() != QDialog::Accepted) return;
+
+    busy_ = true;
+    quiet_ = false;
+    struct Done {
+        MailSender& s;
+        ~Done() {
+            s.progress_.hide();
+            s.busy_ = false;
+        }
+    } done{*this};
+    // 5.
+    if (settings.POPbeforeSMTP && !PopLogin(settings)) {
+        if (!quiet_) Report(MailText::kPopFailed, MailText::kCaptionError);
+        return;
+    }
+    // 6.
+    mail::AddrReadResult again = mail::ReadAddrFile(settings.AddrFile);
+    if (again.status != mail::AddrReadResult::Status::Ok) {
+        progress_.hide();
+        return ShowAddrReadFailure(owner_, again, settings.AddrFile);
+    }
+    const int index = dialog_.Recipient();
+    if (index < 0 || index >= static_cast<int>(again.entries.size()))  // the file has shrunk
+        return Report(MailText::kListIndex.arg(index), QString());
+    const mail::AddrEntry& to = again.entries[static_cast<std::size_t>(index)];
+    const std::string text = dialog_.SendSelection() ? source.selectedText() : source.wholeText();
+    const mail::MailContent content{{settings.MailName, settings.MailAddr},
+                                    {to.Name, to.MailAddr},
+                                    dialog_.Subject(),
+                                    conv.SJisToJis(text),
+                                    LocalTimeOf(now())};
+    // 7.-8.
+    const bool sent = Send(settings, to.MailAddr, mail::DataSection(mail::MessageLines(content)));
+    if (quiet_) return;
+    if (sent) Report(MailText::kSent, MailText::kCaptionDone);
+    else Report(MailText::kSendFailed, MailText::kCaptionError);
+}
+
+bool MailSender::PopLogin(const MailSettings& settings) {
+    SocketLineChannel channel;
+    mail::Pop3Exchange pop(channel,
+                           {settings.POPHost, settings.POPPort, settings.POPUsername,
+                            settings.POPPassword, settings.APOP},
+                           Timeouts, Md5Hex);
+    return progress_.Run(pop, channel, mailwin::FromSjis(settings.POPHost));
+}
+
+bool MailSender::Send(const MailSettings& settings, const std::string& recipientAddress,
+                      const std::string& data) {
+    SocketLineChannel channel;
+    mail::SmtpExchange smtp(channel,
+                            {settings.Host, settings.SMTPPort, HostName(), settings.MailAddr,
+                             recipientAddress, data},
+                            Timeouts);
+    return progress_.Run(smtp, channel, mailwin::FromSjis(settings.Host));
+}

@@ -1,0 +1,35 @@
+// What the mail windows share: a title with a close box only, the Shift_JIS texts of
+// their edits, and the font the address book windows were drawn for.
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+#include <QString>
+#include <string>
+
+#include "platform/logic/Cp932.h"
+
+namespace mailwin {
+
+inline void SetUpDialog(QDialog* dialog, const QString& title) {
+    dialog->setWindowTitle(title);
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
+}
+
+inline QFont AddressBookFont() {
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPixelSize(12);
+    return font;
+}
+
+inline QString FromSjis(const std::string& bytes) {
+    return QString::fromStdString(cp932::decode(bytes));
+}
+
+// Typed text; a character without a Shift_JIS form becomes "?".
+inline std::string ToSjis(const QString& text) {
+    return cp932::encodeExternal(text.toStdString());
+}
+
+}  // namespace mailwin
