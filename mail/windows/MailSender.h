@@ -11,6 +11,7 @@
 
 #include "codeconv/logic/PzConv.h"
 #include "mail/logic/LineChannel.h"
+#include "mail/logic/MailExchange.h"
 #include "mail/logic/MailMessage.h"
 
 class QWidget;
