@@ -36,7 +36,7 @@ class Authenticator:
             f.write("%d %s %s %s\n" % (self.port, mechanism,
                                        auth_data.login.decode(errors="replace"),
                                        "ok" if ok else "refused"))
-        return AuthResult(success=ok)
+        return AuthResult(success=ok, handled=False)  # handled=False: the server answers 535
 
 
 def listener(saver, folder, user, password, spec):
