@@ -9,7 +9,7 @@ PKGS=(cmake g++ make ninja-build pkg-config
       xvfb xauth
       qt6-svg-dev xdg-utils
       desktop-file-utils qt6-translations-l10n
-      python3-aiosmtpd dovecot-core dovecot-pop3d openssl)
+      python3-aiosmtpd dovecot-core dovecot-pop3d openssl ca-certificates)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
