@@ -5,6 +5,7 @@ PKGS=(cmake g++ make ninja-build pkg-config
       qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libgl-dev
       libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
       fonts-noto-cjk fonts-ipafont-gothic
+      fonts-ipafont-mincho qt6-translations-l10n x11-utils
       clang libclang-rt-14-dev
       xvfb xauth
       qt6-svg-dev xdg-utils

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -30,16 +31,32 @@ std::string GenerationName(std::string_view memoPath, int n) {
     return FolderOf(memoPath) + BaseNameOf(memoPath) + ".b" + TwoDigits(n);
 }
 
+bool IsMemo(std::string_view memoPath, const std::string& path, BackupFileOps& files) {
+    return path == memoPath || files.IsMemoFile(path);
+}
+
+// The names the generations take in order, newest first: .b00 to .b98 without the memo.
+std::vector<std::string> GenerationSlots(std::string_view memoPath, BackupFileOps& files) {
+    std::vector<std::string> slots;
+    for (int n = 0; n < kHighestGeneration; ++n) {
+        std::string name = GenerationName(memoPath, n);
+        if (!IsMemo(memoPath, name, files)) slots.push_back(std::move(name));
+    }
+    return slots;
+}
+
 // Walking down from the top, every rename's new name has already been emptied (deleted
 // or moved on) one step before.
-void RotateGenerations(std::string_view memoPath, int32_t generations, BackupFileOps& files) {
-    for (int n = kHighestGeneration; n >= 1; --n) {
-        std::string older = GenerationName(memoPath, n - 1);
+void RotateGenerations(const std::vector<std::string>& slots, int32_t generations,
+                       BackupFileOps& files) {
+    const int top = static_cast<int>(slots.size());
+    for (int n = top; n >= 1; --n) {
+        const std::string& older = slots[static_cast<std::size_t>(n - 1)];
         if (!files.Exists(older)) continue;
-        if (n >= generations || n == kHighestGeneration) {
+        if (n >= generations || n == top) {
             files.Remove(older);
         } else {
-            files.Rename(older, GenerationName(memoPath, n));
+            files.Rename(older, slots[static_cast<std::size_t>(n)]);
         }
     }
 }
@@ -66,8 +83,14 @@ std::optional<std::string> PrepareBackupTarget(std::string_view memoPath, const 
                                                const BackupClock& now, BackupFileOps& files) {
     std::optional<std::string> target = BackupTargetName(memoPath, settings, now);
     if (!target) return std::nullopt;
+    if (settings.BackupType == 2) {
+        std::vector<std::string> slots = GenerationSlots(memoPath, files);
+        if (slots.empty()) return std::nullopt;
+        RotateGenerations(slots, settings.BackupGeneration, files);
+        return slots.front();
+    }
+    if (IsMemo(memoPath, *target, files)) return std::nullopt;
     if (settings.BackupType == 1 && files.Exists(*target)) files.Remove(*target);
-    if (settings.BackupType == 2) RotateGenerations(memoPath, settings.BackupGeneration, files);
     return target;
 }
 
@@ -79,6 +102,18 @@ bool BackupFailureNotice::ShouldReport(const std::string& target, bool written) 
     if (lastReported_ == target) return false;
     lastReported_ = target;
     return true;
+}
+
+DiskBackupFileOps::DiskBackupFileOps(const std::string& memoPath,
+                                     std::optional<FileIdentity> heldMemo) {
+    if (heldMemo) memo_.push_back(*heldMemo);
+    if (std::optional<FileIdentity> named = memoPath.empty() ? std::nullopt : IdentityOf(memoPath))
+        memo_.push_back(*named);
+}
+
+bool DiskBackupFileOps::IsMemoFile(const std::string& path) {
+    std::optional<FileIdentity> file = IdentityOf(path);
+    return file && std::find(memo_.begin(), memo_.end(), *file) != memo_.end();
 }
 
 bool DiskBackupFileOps::Exists(const std::string& path) {

@@ -1,45 +1,11 @@
 #include "app/logic/NormalForm.h"
 
-#include <cstring>
+#include "platform/logic/LineSplit.h"
 
 namespace {
 
-constexpr std::size_t kNone = std::string_view::npos;
-
-// memchr is vectorised; the plain byte loop that tests both characters is not.
-std::size_t FindByte(std::string_view s, char c, std::size_t from) {
-    if (from >= s.size()) return kNone;
-    const void* hit = std::memchr(s.data() + from, c, s.size() - from);
-    return hit ? static_cast<const char*>(hit) - s.data() : kNone;
-}
-
-// Walks the text line by line, calling emit(line) for each line. Both the next CR
-// and the next LF are remembered, so each byte is searched once.
-template <typename Emit>
-void ForEachLine(std::string_view s, Emit emit) {
-    std::size_t pos = 0;
-    std::size_t nextCr = FindByte(s, '\r', 0);
-    std::size_t nextLf = FindByte(s, '\n', 0);
-    while (pos < s.size()) {
-        std::size_t end = nextCr < nextLf ? nextCr : nextLf;
-        if (end == kNone) {
-            emit(s.substr(pos));
-            return;
-        }
-        emit(s.substr(pos, end - pos));
-        if (s[end] == '\r' && end + 1 < s.size() && s[end + 1] == '\n') {
-            pos = end + 2;
-            nextCr = FindByte(s, '\r', pos);
-            nextLf = FindByte(s, '\n', pos);
-        } else if (s[end] == '\r') {
-            pos = end + 1;
-            nextCr = FindByte(s, '\r', pos);
-        } else {
-            pos = end + 1;
-            nextLf = FindByte(s, '\n', pos);
-        }
-    }
-}
+using linesplit::FindByte;
+using linesplit::kNone;
 
 std::size_t CountByte(std::string_view s, char c) {
     std::size_t n = 0;

@@ -1,7 +1,6 @@
 // The memo's byte form: every line followed by CR LF.
 //
-// A line ends at CR LF, at a lone CR or at a lone LF (LF then CR is two line ends);
-// a line end at the very end of the text does not start a further line. Every write of
+// Lines end as platform/logic/LineSplit.h says (CR LF, lone CR, lone LF). Every write of
 // the memo dumps the normal form, so it is rebuilt after each edit: it must stay linear
 // and cheap on large texts.
 #pragma once

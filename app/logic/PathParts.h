@@ -1,20 +1,12 @@
-// Pieces of a memo path.
-//
-// Paths use "/" as the separator, and a folder carries its trailing "/" so that a folder
-// and a file name join by plain concatenation. The same functions work on paths held as
-// Shift_JIS bytes (as the settings file stores them) and as UTF-8: neither "/" nor "."
-// can be the second byte of a Shift_JIS character. "\" is a legal file-name byte here
-// and, in Shift_JIS, a possible second byte, so it is never taken for a separator.
+// Pieces of a memo path: its folder and file name (platform/logic/PathSplit.h, with the
+// rules for separators), its extension and base name. "." can never be the second byte
+// of a Shift_JIS character either, so these work on Shift_JIS and UTF-8 paths alike.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-// "/memo/output.txt" -> "/memo/"; a path without "/" has the empty folder.
-std::string FolderOf(std::string_view path);
-
-// "/memo/output.txt" -> "output.txt".
-std::string FileNameOf(std::string_view path);
+#include "platform/logic/PathSplit.h"
 
 // The file name's last extension with its dot: "archive.tar.gz" -> ".gz", "memo" -> "",
 // "memo." -> ".". A leading dot names a hidden file and starts no extension:

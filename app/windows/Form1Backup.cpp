@@ -11,7 +11,7 @@ void TForm1::MakeBackup() {
     const QDateTime now = Now();
     const BackupClock clock{now.date().year(), now.date().month(), now.date().day(),
                             now.time().hour(), now.time().minute()};
-    DiskBackupFileOps files;
+    DiskBackupFileOps files(MemoFilePath, MemoFileStream.Identity());
     std::optional<std::string> target = PrepareBackupTarget(MemoFilePath, Settings, clock, files);
     if (!target) return;
     const QString previous = StatusPanels[4]->text();

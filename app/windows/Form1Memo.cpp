@@ -7,6 +7,7 @@
 #include "app/logic/NormalForm.h"
 #include "app/logic/PathParts.h"
 #include "app/logic/SettingsFile.h"
+#include "app/windows/Form1Recovery.h"
 #include "app/windows/Form1Text.h"
 #include "app/windows/Unit1.h"
 #include "platform/logic/AtomicFile.h"
@@ -60,12 +61,13 @@ bool TForm1::WriteMemoCopy(const std::string& path) {
     const std::string& bytes = CurrentMemoCopy();
     return path == MemoFilePath && MemoFileStream.IsOpen()
                ? MemoFileStream.Rewrite(bytes, &error)
-               : WriteFileAtomically(path, bytes, &error);
+               : WriteWholeFile(path, bytes, &error);
 }
 
 bool TForm1::SaveMemoTo(const std::string& path) {
     bool written = WriteMemoCopy(path);
     if (!written) ShowWriteFailure(path);
+    if (written && path == MemoFilePath) Recovery->MemoWritten();
     return written;
 }
 
@@ -84,6 +86,8 @@ void TForm1::SwitchMemo(const std::string& path, bool createNew) {
     if (!opened) {
         ShowOpenFailure(MemoFilePath);
         RequestEnd();
+    } else {
+        Recovery->OfferAfterLoad();
     }
     AddToFileHistory(Settings.FileHistory, MemoFilePath);
     RefreshHistoryMenus();
@@ -159,6 +163,7 @@ void TForm1::SynEdit1Change() {
     if (SynEdit1->GutterShowsLineNumbers()) SetGutterDigitsFromLines();
     UpdateTitle();
     memoCopyStale_ = true;
+    Recovery->TextChanged();
 }
 
 void TForm1::SynEdit1DropFiles(const QStringList& paths) {
@@ -173,4 +178,5 @@ void TForm1::SynEdit1DropFiles(const QStringList& paths) {
     SynEdit1->SetText(text);
     MemoCopy = std::move(text);
     memoCopyStale_ = false;
+    Recovery->TextChanged();
 }

@@ -13,6 +13,7 @@
 #include "platform/logic/IniFile.h"
 #include "platform/logic/SecretStore.h"
 #include "platform/windows/Colors.h"
+#include "platform/windows/MemoFont.h"
 #include "platform/windows/SynEdit.h"
 
 namespace {
@@ -30,22 +31,6 @@ public:
 private:
     SecretStore store_;
 };
-
-// The Windows face names in the settings have no files here: point them at the
-// Japanese monospace (and serif) fonts Debian ships.
-void InstallFontSubstitutions() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    const QStringList gothic = {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP"),
-                                QStringLiteral("monospace")};
-    const QStringList mincho = {QStringLiteral("IPAMincho"), QStringLiteral("Noto Serif CJK JP"),
-                                QStringLiteral("serif")};
-    for (const char* face : {"ＭＳ ゴシック", "MS Gothic", "ＭＳ Ｐゴシック", "MS PGothic"})
-        QFont::insertSubstitutions(QString::fromUtf8(face), gothic);
-    for (const char* face : {"ＭＳ 明朝", "MS Mincho", "ＭＳ Ｐ明朝", "MS PMincho"})
-        QFont::insertSubstitutions(QString::fromUtf8(face), mincho);
-}
 
 QString FromSjis(const std::string& bytes) { return QString::fromStdString(cp932::decode(bytes)); }
 
@@ -125,13 +110,11 @@ void TForm1::ApplySettings() {
 }
 
 void TForm1::ApplyLooks() {
-    InstallFontSubstitutions();
     const QPalette& palette = SynEdit1->palette();
-    QFont font(FromSjis(Settings.Font_Name));
-    if (Settings.Font_Height != 0) font.setPixelSize(std::abs(Settings.Font_Height));
-    if (Settings.Font_Size > 0) font.setPointSize(Settings.Font_Size);  // the size decides
-    if (Settings.Font_Pitch == 2) font.setFixedPitch(true);
-    font.setStyleHint(QFont::TypeWriter);
+    QFont font = MemoFont(FromSjis(Settings.Font_Name), Settings.Font_Pitch);
+    if (std::optional<int> pixels = FontPixelSizeFor(Settings.Font_Height)) font.setPixelSize(*pixels);
+    if (std::optional<int> points = FontPointSizeFor(Settings.Font_Size))
+        font.setPointSize(*points);  // the size decides
     setFont(font);
 
     SynEdit::Look text;

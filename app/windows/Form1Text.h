@@ -23,5 +23,7 @@ inline const QString kChangeMemoTitle = QStringLiteral("メモを替える");
 inline const QString kOpenFilter =
     QStringLiteral("テキストファイル (*.txt)|*.txt|全てのファイル (*.*)|*.*");
 inline const QString kRunningTwice = QStringLiteral("二重起動は許可されていません");
+inline const QString kRecoveryQuestion =
+    QStringLiteral("前回終了時に保存されなかった内容があります。\n復元しますか？");
 
 }  // namespace Form1Text

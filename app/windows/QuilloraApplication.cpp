@@ -1,8 +1,6 @@
 #include "app/windows/QuilloraApplication.h"
 
-#include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 #include <exception>
 
 #include "app/windows/Form1Text.h"
@@ -18,13 +16,12 @@ void ShowEscapedError(const QString& text) {
 }  // namespace
 
 QuilloraApplication::QuilloraApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    setApplicationName(Form1Text::kAppTitle);
-    setApplicationDisplayName(Form1Text::kAppTitle);
-    // Qt's own dialogs (font, colour) speak the program's language, whatever the desktop's.
-    auto* qtTexts = new QTranslator(this);
-    if (qtTexts->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
-                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        installTranslator(qtTexts);
+    SetUpQtForTheProgram(*this);
+}
+
+void SetUpQtForTheProgram(QApplication& app) {
+    app.setApplicationName(Form1Text::kAppTitle);
+    InstallQtTranslations(app, QLocale::system());
 }
 
 bool QuilloraApplication::notify(QObject* receiver, QEvent* event) {

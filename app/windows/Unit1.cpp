@@ -10,6 +10,7 @@
 #include "app/logic/PasswordProtector.h"
 #include "app/logic/SettingsFile.h"
 #include "app/logic/StartCursor.h"
+#include "app/windows/Form1Recovery.h"
 #include "app/windows/Form1Text.h"
 #include "editing/windows/FindReplace.h"
 #include "mail/windows/MailSender.h"
@@ -34,6 +35,7 @@ TForm1::TForm1(std::string programDir, QWidget* parent)
     : QMainWindow(parent), programDir_(std::move(programDir)) {
     // 1. the window and its components
     BuildWindow();
+    Recovery = std::make_unique<MemoRecovery>(*this);
     // 2.-3. empty state; the settings file sits next to the program
     MemoFilePath.clear();
     IniFilePath = programDir_ + std::string(kSettingsFileName);
@@ -51,6 +53,8 @@ TForm1::TForm1(std::string programDir, QWidget* parent)
     if (!LoadMemo()) {
         ShowOpenFailure(MemoFilePath);
         RequestEnd();
+    } else {
+        Recovery->OfferAfterLoad();  // text a run that did not close left unwritten
     }
     // 11.-15.
     UpdateTitle();

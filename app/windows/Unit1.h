@@ -20,6 +20,7 @@ class QAction;
 class QMenu;
 class SynEdit;
 class FindReplaceCommands;
+class MemoRecovery;
 class PasswordProtector;
 class TSettingDlg;
 class TAboutBox;
@@ -124,6 +125,9 @@ public:
     // page: an index of the dialog's pages (TSettingDlg::Page).
     void ShowSettingDialog(int page);
     void CreateSettingDlg();
+    // The copy of unwritten text in the user's state folder, and its offer when a memo
+    // is opened (Form1Recovery.cpp).
+    std::unique_ptr<MemoRecovery> Recovery;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -6,6 +6,7 @@
 
 #include "editing/windows/ShiftJisLimitValidator.h"
 #include "platform/logic/Cp932.h"
+#include "platform/windows/DialogWindow.h"
 
 QLineEdit* NewSearchTextField(QWidget* parent) {
     auto* field = new QLineEdit(parent);
@@ -25,7 +26,5 @@ void SetSearchText(QLineEdit* field, std::string_view sjis) {
 void SetUpSearchWindow(QDialog* dialog, const QString& title) {
     dialog->setWindowTitle(title);
     dialog->setModal(false);
-    // A fixed-size tool of the main window: a title and a close box, nothing to resize.
-    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint);
+    UseDialogWindowFlags(dialog);
 }

@@ -76,6 +76,7 @@ bool TMailProgressDlg::Run(mail::MailExchange& exchange, SocketLineChannel& chan
     showStep();
     if (!isVisible()) show();  // modal: the other windows take no input meanwhile
     if (!finished) loop.exec();
+    cutShort_ = !finished;
     if (!exchange.Finished()) exchange.Cancel();  // the loop was ended from outside
     disconnect(progress);
     disconnect(end);

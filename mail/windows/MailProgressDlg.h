@@ -26,6 +26,8 @@ public:
     // The Cancel button: the running step fails.
     void CancelRun();
     bool Running() const { return exchange_ != nullptr; }
+    // Whether the last run was cut short from outside: the program is ending.
+    bool CutShort() const { return cutShort_; }
 
     static QString StepText(mail::MailStep step, const QString& host);
 
@@ -38,4 +40,5 @@ protected:
 private:
     mail::MailExchange* exchange_ = nullptr;
     QEventLoop* loop_ = nullptr;
+    bool cutShort_ = false;
 };

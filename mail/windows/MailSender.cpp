@@ -77,7 +77,7 @@ void MailSender::Execute(const MailSettings& settings, const TPzConv& conv, cons
     // 5.
     mail::MailFailure why = mail::MailFailure::None;
     if (settings.POPbeforeSMTP && !PopLogin(settings, why)) {
-        if (!quiet_) ReportFailure(MailText::kPopFailed, why, true);
+        if (!quiet_ && !progress_.CutShort()) ReportFailure(MailText::kPopFailed, why, true);
         return;
     }
     // 6.
@@ -98,7 +98,7 @@ void MailSender::Execute(const MailSettings& settings, const TPzConv& conv, cons
                                     LocalTimeOf(now())};
     // 7.-8.
     const bool sent = Send(settings, to.MailAddr, mail::DataSection(mail::MessageLines(content)), why);
-    if (quiet_) return;
+    if (quiet_ || progress_.CutShort()) return;  // the window is closing, or the program ending
     if (sent) Report(MailText::kSent, MailText::kCaptionDone);
     else ReportFailure(MailText::kSendFailed, why, false);
 }

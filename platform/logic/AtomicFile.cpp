@@ -1,89 +1,122 @@
 #include "platform/logic/AtomicFile.h"
 
-#include <atomic>
-#include <cerrno>
-#include <chrono>
-#include <climits>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
+
+#include "platform/logic/FileError.h"
+#include "platform/logic/FileIdentity.h"
+#include "platform/logic/FileReplacement.h"
+#include "platform/logic/PathSplit.h"
+
 namespace {
 
-void SetError(std::string* error, const std::string& what, const std::string& path, int err) {
-    if (error) *error = what + " " + path + ": " + std::strerror(err);
-}
+struct WriteRequest {
+    std::string_view data;
+    int heldFd = -1;        // our locked descriptor of the file at the path, or -1
+    bool keepOpen = false;  // hand back a locked descriptor of the written file
+};
 
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
+// How a replacing write ended: done, not possible without changing what the file is
+// (write in place instead), or failed outright.
+enum class Outcome { Done, CannotKeep, Failed };
 
-std::string NameOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+struct Attempt {
+    Outcome outcome;
+    int fd = 0;
+};
 
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
-// A hidden name beside the target, unique to this process and moment; O_EXCL makes a
-// clash harmless.
-std::string TemporaryName(const std::string& target) {
-    static std::atomic<unsigned> counter{0};
-    std::string base = NameOf(target).substr(0, 180);
-    auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-    return FolderOf(target) + "/." + base + ".tmp-" + std::to_string(::getpid()) + "-" +
-           std::to_string(counter++) + "-" + std::to_string(static_cast<unsigned long>(now) % 100000);
-}
-
-int CreateTemporary(const std::string& target, bool readWrite, std::string* tmpPath,
-                    std::string* error) {
-    int flags = O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | (readWrite ? O_RDWR : O_WRONLY);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        *tmpPath = TemporaryName(target);
-        int fd = ::open(tmpPath->c_str(), flags, 0666);  // the umask trims a new file's mode
-        if (fd >= 0) return fd;
-        if (errno != EEXIST) break;
-    }
-    SetError(error, "cannot create a file beside", target, errno);
-    return -1;
-}
-
-// The new file takes over the old one's owner and permission bits. Only the owner is
-// best effort: an ordinary user cannot give a file away.
-bool TakeOverAttributes(int fd, const struct stat& old) {
-    struct stat now;
-    if (::fstat(fd, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid))
-        (void)!::fchown(fd, old.st_uid, old.st_gid);
-    return ::fchmod(fd, old.st_mode & 07777) == 0;
-}
+// The folder refuses new files: no write permission, or a read-only medium.
+bool FolderRefuses(int err) { return err == EACCES || err == EPERM || err == EROFS; }
 
 // Flushing the folder makes the rename itself durable. The new content is already in
 // place when this runs, so a failure here must not be reported as a failed write.
-void SyncFolder(const std::string& folder) {
-    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SyncFolder(const std::string& path) {
+    std::string folder = FolderOf(path);
+    int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0) return;
     ::fsync(dfd);
     ::close(dfd);
 }
 
-// Writes the replacement; returns its descriptor when keepOpen, else 0; -1 on failure.
-int WriteReplacement(const std::string& path, std::string_view data, bool keepOpen,
-                     std::string* error) {
+Attempt Replace(const std::string& target, const struct stat* old, const WriteRequest& r,
+                std::string* error) {
+    using Kind = FileReplacement::Kind;
+    for (Kind kind : {Kind::Anonymous, Kind::Named}) {
+        FileReplacement file;
+        if (!file.Create(target, old ? 0600 : 0666, kind)) {
+            int err = errno;
+            if (kind == Kind::Anonymous && err == EOPNOTSUPP) continue;
+            SetError(error, "cannot create a file beside", target, err);
+            return {FolderRefuses(err) ? Outcome::CannotKeep : Outcome::Failed};
+        }
+        RemoveStaleTemporaries(FolderOf(target));
+        if (old && !file.CarryOver(*old, target)) return {Outcome::CannotKeep};
+        if (!file.WriteAndFlush(r.data)) {
+            SetError(error, "cannot write", target, errno);
+            return {Outcome::Failed};
+        }
+        if (!file.Publish(target, old != nullptr)) {
+            int err = errno;
+            if (kind == Kind::Anonymous && err == ENOENT) continue;  // cannot be named here
+            SetError(error, "cannot replace", target, err);
+            return {Outcome::Failed};
+        }
+        SyncFolder(target);
+        return {Outcome::Done, r.keepOpen ? file.ReleaseDescriptor() : 0};
+    }
+    SetError(error, "cannot create a file beside", target, EOPNOTSUPP);
+    return {Outcome::Failed};
+}
+
+// Reserving the new length first makes a full disk fail before a byte of the old
+// content changes (where the file system can reserve; elsewhere the write finds out).
+bool ReserveRoom(int fd, off_t oldSize, size_t newSize) {
+    if (static_cast<off_t>(newSize) <= oldSize) return true;
+    if (::fallocate(fd, 0, 0, static_cast<off_t>(newSize)) == 0) return true;
+    int err = errno;
+    if (err == EOPNOTSUPP || err == ENOSYS) return true;
+    (void)!::ftruncate(fd, oldSize);
+    errno = err;
+    return false;
+}
+
+// Returns the descriptor written through (kept open when asked), 0, or -1.
+int WriteInPlace(const std::string& target, int heldFd, const WriteRequest& r, std::string* error) {
+    int fd = heldFd;
+    if (fd < 0) {
+        fd = ::open(target.c_str(), (r.keepOpen ? O_RDWR : O_WRONLY) | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) {
+            SetError(error, "cannot open", target, errno);
+            return -1;
+        }
+        if (r.keepOpen && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            SetError(error, "locked by another program:", target, errno);
+            ::close(fd);
+            return -1;
+        }
+    }
+    auto fail = [&](const char* what) {
+        SetError(error, what, target, errno);
+        if (fd != heldFd) ::close(fd);
+        return -1;
+    };
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return fail("cannot examine");
+    if (!ReserveRoom(fd, st.st_size, r.data.size()) || !WriteAllFromStart(fd, r.data) ||
+        ::ftruncate(fd, static_cast<off_t>(r.data.size())) != 0)
+        return fail("cannot write");
+    if (::fsync(fd) != 0) return fail("cannot flush");
+    if (r.keepOpen) return fd;
+    if (fd != heldFd) ::close(fd);
+    return 0;
+}
+
+int Write(const std::string& path, const WriteRequest& r, WriteMethod* method, std::string* error) {
     std::string target = ResolveFinalTarget(path, error);
     if (target.empty()) return -1;
     struct stat old;
@@ -96,39 +129,19 @@ int WriteReplacement(const std::string& path, std::string_view data, bool keepOp
         SetError(error, "not a regular file:", target, EINVAL);
         return -1;
     }
-    std::string tmp;
-    int fd = CreateTemporary(target, keepOpen, &tmp, error);
+    if (!exists || old.st_nlink == 1) {
+        Attempt a = Replace(target, exists ? &old : nullptr, r, error);
+        if (a.outcome == Outcome::Done && method) *method = WriteMethod::Replaced;
+        if (a.outcome == Outcome::Done) return a.fd;
+        if (a.outcome == Outcome::Failed || !exists) return -1;
+    }
+    // The held descriptor serves only while it still is the file at the path.
+    bool held = r.heldFd >= 0 && IdentityOfDescriptor(r.heldFd) == IdentityOf(old);
+    int fd = WriteInPlace(target, held ? r.heldFd : -1, r, error);
     if (fd < 0) return -1;
-    auto fail = [&](const char* what) {
-        int err = errno;
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        SetError(error, what, target, err);
-        return -1;
-    };
-    if (exists && !TakeOverAttributes(fd, old)) return fail("cannot set the permissions for");
-    if (!WriteAll(fd, data)) return fail("cannot write");
-    if (::fsync(fd) != 0) return fail("cannot flush");
-    if (keepOpen && ::flock(fd, LOCK_EX | LOCK_NB) != 0) return fail("cannot lock");
-    if (!keepOpen) {
-        int rc = ::close(fd);
-        fd = -1;
-        if (rc != 0) {
-            int err = errno;
-            ::unlink(tmp.c_str());
-            SetError(error, "cannot write", target, err);
-            return -1;
-        }
-    }
-    if (::rename(tmp.c_str(), target.c_str()) != 0) {
-        int err = errno;
-        if (fd >= 0) ::close(fd);
-        ::unlink(tmp.c_str());
-        SetError(error, "cannot replace", target, err);
-        return -1;
-    }
-    SyncFolder(FolderOf(target));
-    return keepOpen ? fd : 0;
+    if (error) error->clear();  // what stopped the replacement is no failure now
+    if (method) *method = WriteMethod::InPlace;
+    return fd;
 }
 
 }  // namespace
@@ -146,20 +159,28 @@ std::string ResolveFinalTarget(const std::string& path, std::string* error) {
         ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
         if (n < 0) return p;
         link.resize(static_cast<size_t>(n));
-        p = (link.front() == '/' || p.find('/') == std::string::npos)
-                ? link
-                : FolderOf(p) + "/" + link;
+        p = link.front() == '/' ? link : FolderOf(p) + link;
     }
     SetError(error, "too many symbolic links at", path, ELOOP);
     return {};
 }
 
+bool WriteWholeFile(const std::string& path, std::string_view data, std::string* error,
+                    WriteMethod* method) {
+    return Write(path, {data, -1, false}, method, error) == 0;
+}
+
 bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* error) {
-    return WriteReplacement(path, data, false, error) == 0;
+    return WriteWholeFile(path, data, error);
 }
 
 int WriteFileAtomicallyLocked(const std::string& path, std::string_view data, std::string* error) {
-    return WriteReplacement(path, data, true, error);
+    return Write(path, {data, -1, true}, nullptr, error);
+}
+
+int RewriteHeldFile(const std::string& path, int heldFd, std::string_view data,
+                    std::string* error, WriteMethod* method) {
+    return Write(path, {data, heldFd, true}, method, error);
 }
 
 bool ReadWholeFile(const std::string& path, std::string* out, std::string* error) {

@@ -1,24 +1,57 @@
-// Whole-file reads and writes that never leave a file half-written.
+// Whole-file reads, and the one routine through which every file the program writes
+// goes (memo, settings, backups, and whatever else it writes).
 //
-// A write goes to a new file next to the target, is flushed to disk and then renamed over
-// the target, so a crash, a full disk or a read-only folder leaves either the old file or
-// the complete new one. A symbolic link is written through: its final target is replaced
-// and the link stays a link. The new file keeps the old one's permission bits (and owner,
-// where we may set it); a file that did not exist gets 0666 less the umask.
+// A write replaces the file atomically when that keeps what the file is: a new file in
+// the same folder takes the old one's owner, group, permission bits and extended
+// attributes, is flushed and renamed over the old one, and the folder is flushed. So a
+// crash or a full disk leaves either the old file or the complete new one. When the
+// folder does not let us create a file, the file has more than one link, or its owner,
+// group or attributes cannot be carried over, a replacement would make a different file
+// (or fail where the file itself may be written), so the file is written in place
+// instead: room for the new length is reserved first (on a full disk that fails before a
+// byte changes), then all the new bytes go from offset 0, then the length is set and the
+// file flushed. Either way a failure is reported.
+//
+// The new file of a replacement has no name until it is complete (O_TMPFILE) where the
+// file system allows it, so a write killed midway leaves nothing behind. Elsewhere, and
+// for the moment between naming and renaming, it carries a hidden temporary name and is
+// locked (flock) while its writer lives; the next replacing write into the folder
+// removes such temporaries whose writer is gone.
+//
+// A symbolic link is written through: its final target is written and the link stays.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-// Replaces (or creates) the file at path with data. On failure fills *error (when not
-// null), leaves the old file byte for byte as it was and removes the temporary file.
+enum class WriteMethod { Replaced, InPlace };
+
+// Writes data as the whole content of the file at path, creating it when missing (0666
+// less the umask). On failure fills *error (when not null); after a failed replacement
+// the old file is byte for byte as it was. *method (when not null) says how it went.
+bool WriteWholeFile(const std::string& path, std::string_view data, std::string* error,
+                    WriteMethod* method = nullptr);
+
+// The same routine under the name the callers have long used.
 bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* error);
 
-// As WriteFileAtomically, but the new file is opened read-write and locked exclusively
-// (flock) before it takes the target's name, so no other process can take its lock in
-// between. Returns the open, locked descriptor, or -1 on failure (old file untouched).
+// As WriteWholeFile, and hands back a read-write descriptor of the file that now holds
+// data, locked exclusively (flock): the new file, locked before it took the name, or the
+// old file written in place (then it must not be locked by anyone else). -1 on failure.
 int WriteFileAtomicallyLocked(const std::string& path, std::string_view data,
                               std::string* error);
+
+// Writes data over a file that we hold open read-write and locked as heldFd, known by
+// path. Returns the descriptor holding the file afterwards, still locked, so the file is
+// never unlocked in between: a new descriptor when the file was replaced (the caller
+// then closes heldFd), or heldFd itself when it was written in place. -1 on failure:
+// heldFd is still open and locked.
+int RewriteHeldFile(const std::string& path, int heldFd, std::string_view data,
+                    std::string* error, WriteMethod* method = nullptr);
+
+// Removes from folder the temporaries of replacing writes that were killed midway: our
+// own hidden ".<name>.tmp-…" files that no living writer holds locked.
+void RemoveStaleTemporaries(const std::string& folder);
 
 // Follows symbolic links at the last component of path (relative links against the
 // link's folder) and returns the path of the file they end at, which need not exist.

@@ -1,6 +1,7 @@
 #include "platform/logic/IniFile.h"
 
 #include "platform/logic/AtomicFile.h"
+#include "platform/logic/LineSplit.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -31,20 +32,9 @@ std::string_view FirstLine(std::string_view s) {
     return s.substr(0, s.find_first_of("\r\n"));
 }
 
-// Splits at CR LF, lone CR and lone LF.
-template <typename Fn>
-void ForEachLine(std::string_view text, Fn fn) {
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            fn(text.substr(start));
-            return;
-        }
-        fn(text.substr(start, end - start));
-        start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
-    }
-}
+// An editor may put a UTF-8 byte-order mark before the first section; it is no part of
+// the text (and the file is written without one).
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -102,8 +92,24 @@ std::optional<int32_t> ParseIniInteger(std::string_view text) {
     return static_cast<int32_t>(bits);
 }
 
+std::size_t IniFile::NameHash::operator()(std::string_view name) const {
+    std::size_t h = 14695981039346656037ull;  // FNV-1a over the lower-cased bytes
+    for (char c : name) h = (h ^ static_cast<unsigned char>(LowerAscii(c))) * 1099511628211ull;
+    return h;
+}
+
+bool IniFile::NameEqual::operator()(std::string_view a, std::string_view b) const {
+    return SameName(a, b);
+}
+
+void IniFile::Append(Section& s, Entry entry) {
+    if (entry.hasValue) s.keys.try_emplace(entry.key, s.entries.size());
+    s.entries.push_back(std::move(entry));
+}
+
 IniFile IniFile::Parse(std::string_view bytes) {
     IniFile ini;
+    if (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
     Section* current = nullptr;
     ForEachLine(bytes, [&](std::string_view raw) {
         std::string_view line = Trim(raw);
@@ -115,10 +121,10 @@ IniFile IniFile::Parse(std::string_view bytes) {
         if (!current) return;
         size_t eq = line.find('=');
         if (eq == std::string_view::npos)
-            current->entries.push_back({std::string(line), {}, false});
+            Append(*current, {std::string(line), {}, false});
         else
-            current->entries.push_back({std::string(Trim(line.substr(0, eq))),
-                                        std::string(Trim(line.substr(eq + 1))), true});
+            Append(*current, {std::string(Trim(line.substr(0, eq))),
+                              std::string(Trim(line.substr(eq + 1))), true});
     });
     return ini;
 }
@@ -143,37 +149,33 @@ std::string IniFile::Serialize() const {
 }
 
 const IniFile::Section* IniFile::FindSection(std::string_view name) const {
-    for (const Section& s : sections_)
-        if (SameName(s.name, name)) return &s;
-    return nullptr;
+    auto it = sectionIndex_.find(name);
+    return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
 }
 
 IniFile::Section& IniFile::SectionFor(std::string_view name) {
-    for (Section& s : sections_)
-        if (SameName(s.name, name)) return s;
-    sections_.push_back({std::string(name), {}});
-    return sections_.back();
+    auto [it, added] = sectionIndex_.try_emplace(std::string(name), sections_.size());
+    if (added) sections_.push_back({std::string(name), {}, {}});
+    return sections_[it->second];
 }
 
 std::optional<std::string> IniFile::Value(std::string_view section, std::string_view key) const {
     const Section* s = FindSection(section);
     if (!s) return std::nullopt;
-    for (const Entry& e : s->entries)
-        if (e.hasValue && SameName(e.key, key)) return e.value;
-    return std::nullopt;
+    auto it = s->keys.find(key);
+    if (it == s->keys.end()) return std::nullopt;
+    return s->entries[it->second].value;
 }
 
 void IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {
     Section& s = SectionFor(FirstLine(section));
     key = FirstLine(key);
     value = FirstLine(value);
-    for (Entry& e : s.entries) {
-        if (e.hasValue && SameName(e.key, key)) {
-            e.value = std::string(value);
-            return;
-        }
-    }
-    s.entries.push_back({std::string(key), std::string(value), true});
+    auto it = s.keys.find(key);
+    if (it != s.keys.end())
+        s.entries[it->second].value = std::string(value);
+    else
+        Append(s, {std::string(key), std::string(value), true});
 }
 
 int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, int32_t def) const {
@@ -228,5 +230,5 @@ IniFile LoadIniFile(const std::string& path, std::string* error) {
 }
 
 bool SaveIniFile(const std::string& path, const IniFile& ini, std::string* error) {
-    return WriteFileAtomically(path, ini.Serialize(), error);
+    return WriteWholeFile(path, ini.Serialize(), error);
 }

@@ -4,18 +4,22 @@
 // gives back everything else as it was, except comment and empty lines, which are not
 // part of the image. Section names and keys match without regard to ASCII letter case;
 // a key that already exists keeps its place and the spelling the file gave it, a new key
-// goes to the end of its section, a new section to the end of the file.
+// goes to the end of its section, a new section to the end of the file. Sections and
+// keys are found through hash indexes, so reading, changing and writing a file take
+// time linear in its size, however many sections and keys it has.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class IniFile {
 public:
-    // Never fails: whatever the bytes are, the result is the image a reader can make of them.
+    // Never fails: whatever the bytes are, the result is the image a reader can make of
+    // them. A UTF-8 byte-order mark at the start is skipped.
     static IniFile Parse(std::string_view bytes);
 
     // "[Section]" CR LF, then "key=value" CR LF per entry, then an empty line, per section.
@@ -45,6 +49,17 @@ public:
     std::vector<std::string> Keys(std::string_view section) const;
 
 private:
+    // Names hashed and compared without regard to ASCII letter case; looked up by view.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const;
+    };
+    struct NameEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    using NameIndex = std::unordered_map<std::string, std::size_t, NameHash, NameEqual>;
+
     struct Entry {
         std::string key;
         std::string value;
@@ -53,12 +68,15 @@ private:
     struct Section {
         std::string name;
         std::vector<Entry> entries;
+        NameIndex keys;  // key -> its first entry with a value
     };
 
     const Section* FindSection(std::string_view name) const;
     Section& SectionFor(std::string_view name);
+    static void Append(Section& s, Entry entry);
 
     std::vector<Section> sections_;
+    NameIndex sectionIndex_;  // name -> position in sections_
 };
 
 // Parses an integer as the settings file writes it (see ReadInteger); nullopt when it
@@ -69,6 +87,7 @@ std::optional<int32_t> ParseIniInteger(std::string_view text);
 // any other failure gives an empty image and fills *error (when error is not null).
 IniFile LoadIniFile(const std::string& path, std::string* error);
 
-// Writes the image so that the file is either the old one or the whole new one, never a
-// mixture (see WriteFileAtomically). On failure fills *error and leaves the file as it was.
+// Writes the image through the program's write routine (WriteWholeFile): replaced, so
+// that the file is the old one or the whole new one, wherever that keeps what the file
+// is; else written in place. On failure fills *error.
 bool SaveIniFile(const std::string& path, const IniFile& ini, std::string* error);

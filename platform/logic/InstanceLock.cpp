@@ -1,39 +1,45 @@
 #include "platform/logic/InstanceLock.h"
 
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
+
+#include "platform/logic/FileError.h"
 
 namespace {
 
-void SetError(std::string* error, const std::string& what, const std::string& path, int err) {
-    if (error) *error = what + " " + path + ": " + std::strerror(err);
-}
-
-bool IsOurFolder(const std::string& path) {
+bool IsPrivateFolderOf(const std::string& path, uid_t uid) {
     struct stat st;
-    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid &&
+           (st.st_mode & 07777) == 0700;
 }
 
-// The fallback sits in a folder everyone may write to, so whatever is found under our
-// name must be a real folder of ours, closed to others.
-std::string PrivateFolder(const std::string& root, std::string* error) {
-    std::string folder = root + "/Quillora-" + std::to_string(::geteuid());
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        SetError(error, "cannot create", folder, errno);
-        return {};
+// The folder, and the ones leading to it below base, made where missing (0700); what is
+// found at the last name must be a real folder of the user's, and is closed to others.
+std::string PrivateFolder(const std::string& base, const std::string& below, uid_t uid,
+                          std::string* error) {
+    std::string folder = base;
+    for (size_t start = 0; start <= below.size();) {
+        size_t slash = below.find('/', start);
+        if (slash == std::string::npos) slash = below.size();
+        folder += "/" + below.substr(start, slash - start);
+        start = slash + 1;
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+            SetError(error, "cannot create", folder, errno);
+            return {};
+        }
     }
     struct stat st;
     if (::lstat(folder.c_str(), &st) != 0) {
         SetError(error, "cannot examine", folder, errno);
         return {};
     }
-    if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+    if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode) || st.st_uid != uid) {
         SetError(error, "refusing a lock folder that is not our own:", folder, EPERM);
         return {};
     }
@@ -44,22 +50,38 @@ std::string PrivateFolder(const std::string& root, std::string* error) {
     return folder;
 }
 
+std::string HomeOf(uid_t uid) {
+    std::vector<char> buf(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buf.data(), buf.size(), &found) != 0 || !found || !found->pw_dir)
+        return {};
+    return found->pw_dir;
+}
+
 }  // namespace
 
 InstanceLock::InstanceLock(std::string folder) : folder_(std::move(folder)) {}
 
 InstanceLock::~InstanceLock() { Release(); }
 
-std::string InstanceLock::ChooseFolder(std::string_view runtimeDir, std::string_view fallbackRoot,
-                                       std::string* error) {
-    std::string runtime(runtimeDir);
-    if (!runtime.empty() && runtime.front() == '/' && IsOurFolder(runtime)) return runtime;
-    return PrivateFolder(std::string(fallbackRoot), error);
+InstanceLock::Place InstanceLock::DefaultPlace() {
+    const uid_t uid = ::geteuid();
+    return {"/run/user", uid, HomeOf(uid)};
 }
 
-std::string InstanceLock::DefaultFolder(std::string* error, std::string_view fallbackRoot) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    return ChooseFolder(runtime ? runtime : "", fallbackRoot, error);
+std::string InstanceLock::ChooseFolder(const Place& place, std::string* error) {
+    std::string runtime = place.runtimeRoot + "/" + std::to_string(place.uid);
+    if (IsPrivateFolderOf(runtime, place.uid)) return runtime;
+    if (place.home.empty() || place.home.front() != '/') {
+        SetError(error, "no home folder for user", std::to_string(place.uid), ENOENT);
+        return {};
+    }
+    return PrivateFolder(place.home, ".local/state/Quillora", place.uid, error);
+}
+
+std::string InstanceLock::DefaultFolder(std::string* error) {
+    return ChooseFolder(DefaultPlace(), error);
 }
 
 InstanceLock::Result InstanceLock::Acquire(std::string* error) {

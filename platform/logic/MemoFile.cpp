@@ -1,9 +1,10 @@
 #include "platform/logic/MemoFile.h"
 
 #include "platform/logic/AtomicFile.h"
+#include "platform/logic/FileError.h"
+#include "platform/logic/FileIdentity.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -12,9 +13,8 @@
 
 namespace {
 
-void SetError(std::string* error, const std::string& what, const std::string& path, int err) {
-    if (error) *error = what + " " + path + ": " + std::strerror(err);
-}
+// How often Open follows a path whose file is being replaced under it.
+constexpr int kOpenAttempts = 100;
 
 }  // namespace
 
@@ -48,29 +48,39 @@ bool MemoFile::CreateEmpty(const std::string& path, std::string* error) {
 
 bool MemoFile::Open(const std::string& path, std::string* error) {
     Close();
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
-        SetError(error, "cannot open", path, errno);
-        return false;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+        int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) {
+            SetError(error, "cannot open", path, errno);
+            return false;
+        }
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            SetError(error, "not a regular file:", path, EINVAL);
+            return false;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            int err = errno;
+            ::close(fd);
+            if (err == EWOULDBLOCK)
+                SetError(error, "locked by another program:", path, err);
+            else
+                SetError(error, "cannot lock", path, err);
+            return false;
+        }
+        // Between our open and our lock a writer may have put a new file in place and
+        // let go of the old one: then we hold a file no longer at the path (whatever we
+        // wrote there later would be lost), and go after the path again.
+        if (IdentityOf(path) == IdentityOf(st)) {
+            fd_ = fd;
+            path_ = path;
+            return true;
+        }
         ::close(fd);
-        SetError(error, "not a regular file:", path, EINVAL);
-        return false;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        int err = errno;
-        ::close(fd);
-        if (err == EWOULDBLOCK)
-            SetError(error, "locked by another program:", path, err);
-        else
-            SetError(error, "cannot lock", path, err);
-        return false;
-    }
-    fd_ = fd;
-    path_ = path;
-    return true;
+    SetError(error, "keeps being replaced:", path, EAGAIN);
+    return false;
 }
 
 bool MemoFile::ReadAll(std::string* out, std::string* error) const {
@@ -101,14 +111,17 @@ bool MemoFile::Rewrite(std::string_view data, std::string* error) {
         SetError(error, "not open:", path_, EBADF);
         return false;
     }
-    // The replacement is locked before it takes the name, so the memo is never
-    // unlocked in between; the old file's lock goes with its descriptor.
-    int fd = WriteFileAtomicallyLocked(path_, data, error);
+    // A replacement is locked before it takes the name, so the memo is never unlocked
+    // in between; the old file's lock goes with its descriptor. Written in place, the
+    // file stays the one we hold.
+    int fd = RewriteHeldFile(path_, fd_, data, error);
     if (fd < 0) return false;
-    ::close(fd_);
+    if (fd != fd_) ::close(fd_);
     fd_ = fd;
     return true;
 }
+
+std::optional<FileIdentity> MemoFile::Identity() const { return IdentityOfDescriptor(fd_); }
 
 void MemoFile::Close() {
     if (fd_ >= 0) ::close(fd_);

@@ -3,10 +3,15 @@
 // The file stays open with an exclusive advisory lock (flock) that every other process
 // can see: a second MemoFile, here or in another process, or the flock command on the
 // same file, cannot take it while we hold it. Other programs may still read the file.
+// A lock is only kept once the path is seen to still name the locked file, so a copy
+// that opened the file just before another one replaced it never holds the old one.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/logic/FileIdentity.h"
 
 class MemoFile {
 public:
@@ -29,10 +34,14 @@ public:
     // The whole content of the open file.
     bool ReadAll(std::string* out, std::string* error) const;
 
-    // Replaces the content with data without ever leaving the file half-written: the new
-    // file is written beside it, locked, and put in place; we then hold the new file.
-    // On failure the old content stays and we still hold it.
+    // Replaces the content with data through the program's write routine (AtomicFile.h):
+    // a new file written beside it, locked and put in place, which we then hold, or, when
+    // a replacement would change what the file is, the held file written in place. On a
+    // failure we still hold the file; after a failed replacement its content is the old.
     bool Rewrite(std::string_view data, std::string* error);
+
+    // The file we hold; nullopt when none is open.
+    std::optional<FileIdentity> Identity() const;
 
     void Close();
     bool IsOpen() const { return fd_ >= 0; }

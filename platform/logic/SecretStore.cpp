@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/logic/Base64Text.h"
+#include "platform/logic/FileError.h"
 
 namespace {
 
@@ -18,10 +19,6 @@ constexpr std::string_view kPrefix = "qprot1:";
 constexpr size_t kKeySize = 32;
 constexpr size_t kNonceSize = 12;
 constexpr size_t kTagSize = 16;
-
-std::string ErrorText(const std::string& what, const std::string& path, int err) {
-    return what + " " + path + ": " + std::strerror(err);
-}
 
 bool RandomBytes(unsigned char* out, size_t n) {
     while (n > 0) {

@@ -15,6 +15,7 @@
 
 #include "platform/logic/Cp932.h"
 #include "platform/logic/UriScanner.h"
+#include "platform/windows/WrapStyling.h"
 
 // Holds back the change event while one operation makes several modifications, so the
 // window rebuilds its copy of the text once per edit, not once per Scintilla change.
@@ -137,6 +138,22 @@ std::string SynEdit::RangeUtf8(long start, long end) const {
 std::string SynEdit::Text() const {
     return cp932::encode(std::string_view(Buffer(), static_cast<std::size_t>(DocLength())));
 }
+
+void SynEdit::CopyDocumentInto(std::string& into) const {
+    // SCI_GETTEXTRANGE copies the two parts around the gap of Scintilla's buffer with
+    // memcpy; SCI_GETTEXT copies character by character, and the character pointer would
+    // first move the gap to the end. Storage that is already there, with room to grow,
+    // spares the page faults of a fresh allocation, the larger part of the cost for a
+    // large text.
+    const long length = DocLength();
+    const std::size_t needed = static_cast<std::size_t>(length) + 1;
+    if (into.capacity() < needed) into.reserve(needed + needed / 8);
+    into.resize(needed);
+    SendScintilla(SCI_GETTEXTRANGE, 0L, length, into.data());
+    into.resize(needed - 1);
+}
+
+std::string SynEdit::TextOf(std::string_view documentCopy) { return cp932::encode(documentCopy); }
 
 long long SynEdit::TextLength() const {
     return static_cast<long long>(
@@ -426,14 +443,16 @@ void SynEdit::StyleLine(int line) {
     long at = 0;
     for (const uri::Match& m : uri::FindUris(text)) {
         if (static_cast<long>(m.start) > at)
-            SendScintilla(SCI_SETSTYLING, static_cast<unsigned long>(m.start - at), kStyleText);
+            SetTextStyling(*this, std::string_view(text).substr(at), m.start - at, kStyleText,
+                           kStyleTextBreak);
         bool seen = visited_.count(text.substr(m.start, m.length)) != 0;
         SendScintilla(SCI_SETSTYLING, static_cast<unsigned long>(m.length),
                       seen ? kStyleVisitedUri : kStyleUri);
         at = static_cast<long>(m.start + m.length);
     }
     if (lineEnd - start > at)
-        SendScintilla(SCI_SETSTYLING, static_cast<unsigned long>(lineEnd - start - at), kStyleText);
+        SetTextStyling(*this, std::string_view(text).substr(at), lineEnd - start - at, kStyleText,
+                       kStyleTextBreak);
 }
 
 bool SynEdit::ActivateUriAt(const QPoint& point) {

@@ -30,11 +30,17 @@ public:
     static constexpr int kStyleText = 0;
     static constexpr int kStyleUri = 1;
     static constexpr int kStyleVisitedUri = 2;
+    static constexpr int kStyleTextBreak = 3;  // looks like kStyleText; see WrapStyling.h
 
     explicit SynEdit(QWidget* parent = nullptr);
 
     // --- the byte model ---------------------------------------------------------------
     std::string Text() const;
+    // The document as the editor holds it, copied into `into` (whose storage is reused)
+    // without rearranging the editor's buffer: the cheapest snapshot of the text, which
+    // TextOf() turns into Text() on any thread.
+    void CopyDocumentInto(std::string& into) const;
+    static std::string TextOf(std::string_view documentCopy);
     // Replaces the whole text. Not an edit: no change event, undo emptied, not modified,
     // caret at the start.
     void SetText(std::string_view sjis);

@@ -46,7 +46,13 @@ TEST(ApplyBackupTimerRule, RestartsOnlyWhenSwitchedOnOrThePeriodChanges) {
         {"SwitchedOffKeepsThePeriod", {true, 600000}, false, 1, {false, 600000}, false},
         {"StaysOff", {false, 600000}, false, 3, {false, 600000}, false},
         {"DayLongIntervalDoesNotOverflow", {false, 60000}, true, 1440, {true, 86400000}, true},
-        {"HugeIntervalDoesNotOverflow", {false, 60000}, true, 100000, {true, 6000000000}, true},
+        // The timer's period is an int: 35791 minutes fit, longer ones wait the longest it takes.
+        {"LongestWholeMinutes", {false, 60000}, true, 35791, {true, 2147460000}, true},
+        {"FirstTooLong", {false, 60000}, true, 35792, {true, 2147483647}, true},
+        {"FortyThousand", {false, 60000}, true, 40000, {true, 2147483647}, true},
+        {"LargestInteger", {false, 60000}, true, 2147483647, {true, 2147483647}, true},
+        {"StillTooLongIsNoChange", {true, 2147483647}, true, 50000, {true, 2147483647}, false},
+        {"NegativeStaysNegative", {false, 60000}, true, -2147483647 - 1, {true, -128849018880000}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -54,6 +60,23 @@ TEST(ApplyBackupTimerRule, RestartsOnlyWhenSwitchedOnOrThePeriodChanges) {
         EXPECT_EQ(change.state.running, c.after.running);
         EXPECT_EQ(change.state.periodMs, c.after.periodMs);
         EXPECT_EQ(change.restart, c.restart);
+    }
+}
+
+TEST(FontSizes, StayWithinWhatAFontCanBe) {
+    struct Case {
+        int32_t value;
+        std::optional<int> pixels, points;
+    };
+    const Case cases[] = {
+        {-13, 13, std::nullopt},  {13, 13, 13},          {0, std::nullopt, std::nullopt},
+        {-1, 1, std::nullopt},    {2184, 2184, 1638},    {1638, 1638, 1638},
+        {1639, 1639, 1638},       {-2185, 2184, std::nullopt},
+        {-2147483647 - 1, 2184, std::nullopt},            {2147483647, 2184, 1638},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FontPixelSizeFor(c.value), c.pixels) << c.value;
+        EXPECT_EQ(FontPointSizeFor(c.value), c.points) << c.value;
     }
 }
 

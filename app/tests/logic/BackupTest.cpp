@@ -88,10 +88,9 @@ protected:
         return dir_ + "/output" + buf;
     }
     void Tick(const Settings& s, const std::string& text) {
-        DiskBackupFileOps files;
+        DiskBackupFileOps files(memo_);
         std::optional<std::string> target = PrepareBackupTarget(memo_, s, kDec27At0905, files);
-        ASSERT_TRUE(target.has_value());
-        Write(*target, text);
+        if (target) Write(*target, text);
     }
     std::set<std::string> Names() const {
         std::set<std::string> names;
@@ -164,7 +163,10 @@ class StuckFiles : public BackupFileOps {
 public:
     std::set<std::string> files;
     std::set<std::string> stuck;
+    std::set<std::string> memoLinks;  // other names of the memo's file
     std::vector<std::string> calls;
+
+    bool IsMemoFile(const std::string& p) override { return memoLinks.count(p) > 0; }
 
     bool Exists(const std::string& p) override { return files.count(p) > 0; }
     bool Remove(const std::string& p) override {
@@ -225,6 +227,86 @@ TEST(BackupFailureNotice, ShowsTheFirstFailureOfATargetUntilAWriteSucceeds) {
         EXPECT_EQ(notice.ShouldReport(s.target, s.written), s.report) << "step " << i;
         ++i;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The memo itself may have a name a backup would take. It is never deleted, moved or
+// written over: the single-name schemes make no copy, the generations step over it.
+TEST(BackupOfAMemoWithABackupName, SingleNameSchemesMakeNoCopy) {
+    struct Case {
+        const char* memo;
+        int32_t type;
+        bool extension;
+    } cases[] = {{"/m/notes.bak", 1, false},
+                 {"/m/notes.txt.bak", 1, false},  // its own base + ".bak" is notes.txt.bak
+                 {"/m/200412270905.txt", 0, false}};
+    for (const Case& c : cases) {
+        StuckFiles disk;
+        disk.files = {c.memo};
+        EXPECT_EQ(PrepareBackupTarget(c.memo, Scheme(c.type, c.extension), kDec27At0905, disk),
+                  std::nullopt)
+            << c.memo;
+        EXPECT_TRUE(disk.calls.empty()) << c.memo;
+        EXPECT_EQ(disk.files, std::set<std::string>{c.memo});
+    }
+    // Extension on: notes.bak.bak is another name, and the copy goes there.
+    StuckFiles disk;
+    disk.files = {"/m/notes.bak"};
+    EXPECT_EQ(PrepareBackupTarget("/m/notes.bak", Scheme(1, true), kDec27At0905, disk),
+              "/m/notes.bak.bak");
+}
+
+TEST(BackupOfAMemoWithABackupName, GenerationsStepOverTheMemo) {
+    StuckFiles disk;
+    disk.files = {"/m/notes.b00", "/m/notes.b01", "/m/notes.b02", "/m/notes.b03"};
+    // The memo is notes.b01; the copies are b00 (newest), b02, b03, ...
+    auto target = PrepareBackupTarget("/m/notes.b01", Scheme(2, false, 3), kDec27At0905, disk);
+    EXPECT_EQ(target, "/m/notes.b00");
+    EXPECT_EQ(disk.calls, (std::vector<std::string>{
+                              "remove /m/notes.b03",
+                              "rename /m/notes.b02 /m/notes.b03",
+                              "rename /m/notes.b00 /m/notes.b02",
+                          }));
+    EXPECT_TRUE(disk.files.count("/m/notes.b01"));
+
+    StuckFiles first;
+    first.files = {"/m/notes.b00"};
+    EXPECT_EQ(PrepareBackupTarget("/m/notes.b00", Scheme(2, false, 1), kDec27At0905, first),
+              "/m/notes.b01");
+    EXPECT_TRUE(first.calls.empty());
+}
+
+TEST(BackupOfAMemoWithABackupName, OtherNamesOfTheMemosFileCountAsTheMemo) {
+    StuckFiles disk;
+    disk.files = {"/m/notes.txt", "/m/notes.bak", "/m/notes.b00"};
+    disk.memoLinks = {"/m/notes.bak", "/m/notes.b00"};
+    EXPECT_EQ(PrepareBackupTarget("/m/notes.txt", Scheme(1), kDec27At0905, disk), std::nullopt);
+    EXPECT_EQ(PrepareBackupTarget("/m/notes.txt", Scheme(2, false, 3), kDec27At0905, disk),
+              "/m/notes.b01");
+    EXPECT_TRUE(disk.calls.empty());
+}
+
+TEST_F(BackupFolder, DiskKnowsTheMemoThroughLinksAndTheHeldFile) {
+    ASSERT_EQ(::link(memo_.c_str(), (dir_ + "/output.bak").c_str()), 0);
+    ASSERT_EQ(::symlink("output.txt", (dir_ + "/output.b00").c_str()), 0);
+    Write(dir_ + "/other.txt", "other");
+    DiskBackupFileOps byPath(memo_);
+    EXPECT_TRUE(byPath.IsMemoFile(dir_ + "/output.bak"));
+    EXPECT_TRUE(byPath.IsMemoFile(dir_ + "/output.b00"));
+    EXPECT_FALSE(byPath.IsMemoFile(dir_ + "/other.txt"));
+    EXPECT_FALSE(byPath.IsMemoFile(dir_ + "/missing"));
+    Tick(Scheme(1), "copy");  // would have deleted the memo's second name and written over it
+    EXPECT_EQ(Read(dir_ + "/output.bak"), "memo");
+    EXPECT_EQ(Read(memo_), "memo");
+    // The file held open counts even when the path names another file by now.
+    std::optional<FileIdentity> held = IdentityOf(memo_);
+    fs::rename(dir_ + "/other.txt", memo_);
+    DiskBackupFileOps byHeld(memo_, held);
+    EXPECT_TRUE(byHeld.IsMemoFile(dir_ + "/output.bak"));
+    EXPECT_TRUE(byHeld.IsMemoFile(memo_));
 }
 
 }  // namespace

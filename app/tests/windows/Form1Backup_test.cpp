@@ -3,6 +3,7 @@
 
 #include "app/tests/windows/FormTestSupport.h"
 #include "app/windows/Form1Text.h"
+#include "platform/logic/FileIdentity.h"
 
 using namespace formtest;
 
@@ -165,6 +166,37 @@ TEST_F(Form1BackupTest, DateNamesInAnUnwritableFolderAreReportedOnce) {
     form->Now = [] { return QDateTime(QDate(2004, 12, 27), QTime(9, 6, 30)); };
     form->AutoBackUpTimerTimer();
     EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A memo named like its own backup: the tick neither deletes it (a kill then left no
+// memo at all) nor moves it away (the next start opened an empty memo).
+TEST_F(Form1BackupTest, AMemoWithTheBackupsNameIsNeverTouched) {
+    UseMemo("notes.bak");
+    form->Settings.BackupType = 1;
+    form->Settings.Extension = false;
+    const std::optional<FileIdentity> bak = IdentityOf(folder / "notes.bak");
+    ASSERT_TRUE(bak);
+    form->AutoBackUpTimerTimer();
+    EXPECT_EQ(IdentityOf(folder / "notes.bak"), bak) << "deleted and made anew";
+    EXPECT_EQ(filetest::Slurp(folder / "notes.bak"), "");  // a backup is no save
+
+    UseMemo("notes.b00");
+    form->Settings.BackupType = 2;
+    form->Settings.BackupGeneration = 3;
+    const std::optional<FileIdentity> b00 = IdentityOf(folder / "notes.b00");
+    for (int tick = 0; tick < 4; ++tick) form->AutoBackUpTimerTimer();
+    EXPECT_EQ(IdentityOf(folder / "notes.b00"), b00) << "moved or replaced";
+    EXPECT_EQ(filetest::Slurp(folder / "notes.b00"), "");
+    EXPECT_EQ(Files(), (std::set<std::string>{"notes.bak", "notes.b00", "notes.b01", "notes.b02",
+                                              "notes.b03"}));
+    EXPECT_EQ(filetest::Slurp(folder / "notes.b01"), "unsaved edit\r\n");
+    EXPECT_TRUE(dialogs.messages.empty());
+    ASSERT_TRUE(CloseForm(*form));
+    EXPECT_EQ(filetest::Slurp(folder / "notes.b00"), "unsaved edit\r\n");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/tests/windows/FormTestSupport.h"
 #include "app/windows/Form1Text.h"
 #include "app/windows/Program.h"
+#include "platform/logic/FileIdentity.h"
 #include "platform/logic/InstanceLock.h"
 
 using namespace formtest;
@@ -58,7 +59,9 @@ TEST(Form1Faults, CloseOnAFullDiskKeepsTheTextAndRetries) {
     EXPECT_EQ(filetest::Slurp(memo), Sjis("消えてはならないメモ\r\n"));
 }
 
-TEST(Form1Faults, ReadOnlyFolderKeepsTheProgramOnTheCurrentMemo) {
+// The memo's folder turned read-only: no new file can go there, but the memo held open
+// can still be written, in place.
+TEST(Form1Faults, FolderTurnedReadOnlyStillTakesTheMemoInPlace) {
     ProgramFolder folder;
     std::filesystem::create_directory(folder / "sub");
     const std::string memo = folder / "sub/memo.txt";
@@ -68,9 +71,34 @@ TEST(Form1Faults, ReadOnlyFolderKeepsTheProgramOnTheCurrentMemo) {
     form->ChangeMemo->trigger();
     ASSERT_EQ(form->MemoFilePath, memo);
     Type(*form, "precious");
+    const std::optional<FileIdentity> inode = IdentityOf(memo);
+    ASSERT_TRUE(inode);
 
     ReadOnlyView readOnly(folder / "sub");
     if (!readOnly.ok()) GTEST_SKIP() << "cannot make a read-only view here";
+    dialogs.ChooseFile(folder / "other.txt", 1);
+    form->ChangeMemo->trigger();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text.toStdString();
+    EXPECT_EQ(form->MemoFilePath, folder / "other.txt");
+    EXPECT_EQ(filetest::Slurp(memo), "precious\r\n");
+    EXPECT_EQ(IdentityOf(memo), inode) << "the memo was not written in place";
+    EXPECT_FALSE(form->EndRequested());
+}
+
+TEST(Form1Faults, MemoThatCannotBeWrittenKeepsTheProgramOnIt) {
+    std::string why;
+    auto disk = filetest::SmallDisk::Mount(256 * 1024, &why);
+    if (!disk) GTEST_SKIP() << why;
+    ProgramFolder folder;
+    const std::string memo = *disk / "memo.txt";
+    FakeDialogs dialogs;
+    auto form = Start(folder);
+    dialogs.ChooseFile(memo, 1);
+    form->ChangeMemo->trigger();
+    ASSERT_EQ(form->MemoFilePath, memo);
+    Type(*form, "precious");
+
+    disk->Fill();
     dialogs.ChooseFile(folder / "other.txt", 1);
     form->ChangeMemo->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -79,9 +107,9 @@ TEST(Form1Faults, ReadOnlyFolderKeepsTheProgramOnTheCurrentMemo) {
     EXPECT_EQ(form->SynEdit1->Text(), "precious");
     EXPECT_FALSE(std::filesystem::exists(folder / "other.txt"));
 
-    EXPECT_FALSE(CloseForm(*form));  // still read-only: asked again, still open
+    EXPECT_FALSE(CloseForm(*form));  // still full: asked again, still open
     EXPECT_EQ(dialogs.messages.size(), 2u);
-    readOnly.Lift();
+    std::filesystem::remove(*disk / ".filler");
     EXPECT_TRUE(CloseForm(*form));
     EXPECT_EQ(filetest::Slurp(memo), "precious\r\n");
 }

@@ -290,6 +290,32 @@ TEST_F(Form1MailTest, ClosingTheWindowDuringASendCancelsItFirst) {
     EXPECT_TRUE(mailtest::WaitFor([&] { return filetest::Slurp(folder.Memo()) == "kept text\r\n"; }, 5000));
 }
 
+TEST_F(Form1MailTest, EndingAtOnceDuringASendShowsNothing) {
+    ScriptedServer server;
+    server.greeting = {""};
+    UseSmtp(server);
+    form->MailSending->Timeouts = mail::MailTimeouts();
+    SendFromDialog();
+    WhenShown(form->MailProgressDlg, [&] { QTimer::singleShot(100, form.get(), [&] { form->RequestEnd(); }); });
+    QElapsedTimer clock;
+    clock.start();
+    form->SendMail->trigger();
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(form->EndRequested());
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_FALSE(form->MailSending->Busy());
+    // An exit leaves every later loop returning at once until the application's own loop
+    // has run and ended, as it does in the program: run it once for the tests after this.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    QEventLoop later;
+    QTimer::singleShot(10, &later, &QEventLoop::quit);
+    later.exec();
+    EXPECT_TRUE(ran);
+}
+
 // ---- the address book ---------------------------------------------------------------------
 
 TEST_F(Form1MailTest, AddressBookWritesOnOkOnly) {
@@ -450,6 +476,32 @@ TEST_F(Form1RealMailTest, AiosmtpdReceivesTheMemo) {
     EXPECT_EQ(Name(second.to), "Yamada, Taro <boss>");
     EXPECT_EQ(Addr(second.to), "boss@example.com");
     EXPECT_EQ(second.subject.toString(), "Quillora (2004/12/27 9:05:30)");
+}
+
+// A large memo goes out while the window's timers keep running, and arrives whole.
+TEST_F(Form1RealMailTest, ALargeMemoArrivesWhole) {
+    const std::string line = Sjis("大きなメモの一行です。ASCII も混ぜて 0123456789\r\n");
+    std::string memo;
+    while (memo.size() < 4'000'000) memo += line;
+    form->SynEdit1->SetText(memo);
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+    SendFromDialog();
+    QElapsedTimer clock;
+    clock.start();
+    form->SendMail->trigger();
+    const qint64 ms = clock.elapsed();
+    ASSERT_EQ(Texts(), std::vector<QString>{QStringLiteral("メールを送信しました")});
+    EXPECT_GT(ticks, ms / 20 / 4) << ms << " ms";
+    const QStringList messages = sink.Messages(1);
+    ASSERT_EQ(messages.size(), 1);
+    mailtest::ReadBack back = sink.Read(messages[0]);
+    ASSERT_TRUE(back.ok) << back.error.toStdString();
+    std::string expected = cp932::decode(memo);
+    expected.erase(std::remove(expected.begin(), expected.end(), '\r'), expected.end());
+    EXPECT_TRUE(back.body.toStdString() == expected);  // not printed: megabytes
 }
 
 TEST_F(Form1RealMailTest, DovecotPopBeforeSmtpPlain) {

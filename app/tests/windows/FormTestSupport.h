@@ -22,6 +22,7 @@ namespace formtest {
 struct ShownMessage {
     QString text;
     QString caption;
+    Dialogs::Buttons buttons = Dialogs::Buttons::Ok;
 };
 
 // Answers every box with the next queued answer (OK when none is queued) and records
@@ -31,8 +32,9 @@ public:
     FakeDialogs() { Dialogs::SetCurrent(this); }
     ~FakeDialogs() override { Dialogs::SetCurrent(nullptr); }
 
-    Answer Message(QWidget*, const QString& text, const QString& caption, Buttons) override {
-        messages.push_back({text, caption});
+    Answer Message(QWidget*, const QString& text, const QString& caption,
+                   Buttons buttons) override {
+        messages.push_back({text, caption, buttons});
         if (answers.empty()) return Answer::Ok;
         Answer a = answers.front();
         answers.pop_front();
@@ -58,11 +60,12 @@ public:
 // The Shift_JIS bytes of UTF-8 text (test data is written in UTF-8 for reading).
 inline std::string Sjis(const char* utf8) { return cp932::encode(utf8); }
 
-// A program folder of its own per test, and the user's key folder inside it.
+// A program folder of its own per test, and the user's key and state folders inside it.
 class ProgramFolder {
 public:
     ProgramFolder() {
         ::setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+        ::setenv("XDG_STATE_HOME", (folder_ / "state").c_str(), 1);
     }
     std::string Dir() const { return folder_.path() + "/"; }
     std::string operator/(const std::string& name) const { return folder_ / name; }

@@ -170,9 +170,10 @@ inline bool SetDacOverride(bool on) {
     return ::syscall(SYS_capset, &header, data) == 0;
 }
 
-// A folder no write can enter: a read-only tmpfs for root where it may mount one, else
-// read-only permission bits (for root with CAP_DAC_OVERRIDE dropped while it lives). The
-// content is set up before it turns read-only.
+// A folder no write can enter, nor change a file in: a read-only tmpfs for root where it
+// may mount one, else read-only permission bits on the folder and its files (for root
+// with CAP_DAC_OVERRIDE dropped while it lives; a writable file in a read-only folder can
+// still be written in place). The content is set up before it turns read-only.
 class ReadOnlyFolder {
 public:
     // files: name -> content, written while the folder can still be written.
@@ -188,6 +189,7 @@ public:
             *why = std::string("cannot remount read-only: ") + std::strerror(errno);
             return nullptr;
         }
+        for (const auto& [name, content] : files) ::chmod((f->path_ + "/" + name).c_str(), 0444);
         if (::chmod(f->path_.c_str(), 0555) != 0) {
             *why = std::string("cannot make a folder read-only: ") + std::strerror(errno);
             return nullptr;

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
+#include <time.h>
+#include <unordered_map>
 
 #include "FileTestSupport.h"
 
@@ -197,6 +201,84 @@ TEST(IniFileRoundTrip, WrittenImageReadsBackUnchanged) {
         std::string once = IniFile::Parse(bytes).Serialize();
         ASSERT_EQ(IniFile::Parse(once).Serialize(), once) << "input: " << ::testing::PrintToString(bytes);
     }
+}
+
+// An editor that saves with a byte-order mark must not cost the user every setting.
+TEST(IniFileRead, ByteOrderMarkAtTheStartIsSkippedAndNeverWritten) {
+    const std::string bom = "\xEF\xBB\xBF";
+    for (const std::string& head : {std::string("[Quillora]"), std::string("; saved by an editor\r\n[Quillora]")}) {
+        IniFile ini = IniFile::Parse(bom + head + "\r\nInterval=5\r\n");
+        EXPECT_EQ(ini.Sections(), std::vector<std::string>{"Quillora"}) << head;
+        EXPECT_EQ(ini.ReadInteger("Quillora", "Interval", 1), 5) << head;
+        ini.WriteInteger("Quillora", "BackupType", 2);
+        EXPECT_EQ(ini.Serialize(), "[Quillora]\r\nInterval=5\r\nBackupType=2\r\n\r\n") << head;
+    }
+    // Only at the very start is it a mark; elsewhere it is text like any other.
+    IniFile later = IniFile::Parse("[Quillora]\r\n" + bom + "Interval=5\r\n");
+    EXPECT_EQ(later.ReadInteger("Quillora", "Interval", 1), 1);
+}
+
+// CPU time of this thread, so that other programs on the machine do not count.
+double ThreadSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+template <typename Fn>
+double BestOfThree(Fn fn) {
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        double start = ThreadSeconds();
+        fn();
+        best = std::min(best, ThreadSeconds() - start);
+    }
+    return best;
+}
+
+// Reading, changing and writing the file take time linear in its size, however many
+// sections or keys it has: 40,000 of either cost a small multiple of a plain linear pass
+// over the same lines (copy each, put it in a hash table, join them again). A reader
+// that searched the sections one by one took 27 s here, a thousand times that pass.
+TEST(IniFileScale, ManySectionsOrKeysCostLinearTime) {
+    const int n = 40000;
+    std::string sections, keys = "[Quillora]\r\n";
+    for (int i = 0; i < n; ++i) {
+        sections += "[S" + std::to_string(i) + "]\r\nk=v\r\n";
+        keys += "K" + std::to_string(i) + "=v\r\n";
+    }
+    auto readChangeWrite = [&](const std::string& bytes, bool manySections) {
+        IniFile ini = IniFile::Parse(bytes);
+        for (int i = 0; i < n; ++i) {
+            const std::string x = std::to_string(i);
+            const std::string section = manySections ? "s" + x : "quillora";
+            const std::string key = manySections ? "K" : "k" + x;
+            ASSERT_EQ(ini.Value(section, key), "v");
+            ini.WriteInteger(section, manySections ? "n" : key, i);
+        }
+        ASSERT_GT(ini.Serialize().size(), bytes.size() - 20);
+    };
+    auto linearPass = [&] {
+        std::unordered_map<std::string, size_t> table;
+        std::vector<std::string> lines;
+        for (size_t at = 0; at < sections.size();) {
+            size_t end = sections.find("\r\n", at);
+            lines.emplace_back(sections, at, end - at);
+            table.emplace(lines.back(), at);
+            at = end + 2;
+        }
+        std::string joined;
+        for (const std::string& line : lines) joined += line + "\r\n";
+        ASSERT_EQ(joined.size(), sections.size());
+    };
+    const double pass = BestOfThree(linearPass);
+    const double manySections = BestOfThree([&] { readChangeWrite(sections, true); });
+    const double manyKeys = BestOfThree([&] { readChangeWrite(keys, false); });
+    RecordProperty("linear_pass_seconds", std::to_string(pass));
+    RecordProperty("sections_40k_seconds", std::to_string(manySections));
+    RecordProperty("keys_40k_seconds", std::to_string(manyKeys));
+    EXPECT_LT(manySections / pass, 40.0) << manySections << " s against " << pass << " s";
+    EXPECT_LT(manyKeys / pass, 40.0) << manyKeys << " s against " << pass << " s";
 }
 
 TEST(IniFileDisk, MissingFileIsAnEmptyImageAndAFolderIsAnError) {

@@ -4,6 +4,8 @@
 
 #include <sys/file.h>
 
+#include <chrono>
+
 #include "FileTestSupport.h"
 
 namespace {
@@ -182,6 +184,71 @@ TEST(MemoFileRewrite, NotOpenIsAnError) {
     EXPECT_NE(error, "");
     std::string out;
     EXPECT_FALSE(memo.ReadAll(&out, &error));
+}
+
+}  // namespace
+
+namespace {
+
+// Another copy of the program keeps replacing the memo it holds. Opening the memo here
+// must never end holding a file: either the one being replaced (locked) or an old one
+// that a replacement has already unlinked, whose text would later overwrite the other
+// copy's.
+TEST(MemoFileOpen, NeverHoldsAFileThatAReplacementTookTheNameFrom) {
+    filetest::TempFolder dir;
+    const std::string path = dir / "memo.txt";
+    Spit(path, "start");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t other = ::fork();
+    if (other == 0) {
+        MemoFile theirs;
+        if (!theirs.Open(path, nullptr)) ::_exit(1);
+        (void)!::write(ready[1], "x", 1);
+        for (int i = 0;; ++i)
+            if (!theirs.Rewrite("their text " + std::to_string(i), nullptr)) ::_exit(2);
+    }
+    char c;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    int held = 0, refused = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < until) {
+        MemoFile ours;
+        if (ours.Open(path, nullptr)) {
+            ++held;
+        } else {
+            ++refused;
+        }
+    }
+    ::kill(other, SIGKILL);
+    int status = 0;
+    ::waitpid(other, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the other copy stopped on its own";
+    EXPECT_EQ(held, 0) << "of " << held + refused << " opens";
+    EXPECT_GT(refused, 100);
+}
+
+// Held with flock and written in place (a second name forbids a replacement): the lock
+// stays, and it is the same file.
+TEST(MemoFileRewrite, InPlaceKeepsTheFileAndTheLock) {
+    filetest::TempFolder dir;
+    const std::string path = dir / "memo.txt";
+    Spit(path, "a long old text that is longer than the new one\r\n");
+    ::link(path.c_str(), (dir / "second.txt").c_str());
+    MemoFile memo;
+    ASSERT_TRUE(memo.Open(path, nullptr));
+    const auto before = memo.Identity();
+    std::string error;
+    ASSERT_TRUE(memo.Rewrite("short\r\n", &error)) << error;
+    EXPECT_EQ(memo.Identity(), before);
+    EXPECT_EQ(Slurp(path), "short\r\n");
+    EXPECT_EQ(Slurp(dir / "second.txt"), "short\r\n");
+    EXPECT_FALSE(OtherProcessCanLock(path));
+    std::string back;
+    ASSERT_TRUE(memo.ReadAll(&back, nullptr));
+    EXPECT_EQ(back, "short\r\n");
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/logic/Cp932.h"
 #include "platform/windows/SynEdit.h"
 
@@ -28,6 +30,22 @@ TEST(SynEditBytes, TextComesBackByteForByte) {
     EXPECT_EQ(e.Text(), odd);
     EXPECT_EQ(e.TextLength(), static_cast<long long>(odd.size()));
     EXPECT_EQ(e.LineCount(), 4);
+}
+
+TEST(SynEditBytes, ADocumentCopyGivesTheTextOnAnyThreadAndReusesItsStorage) {
+    SynEdit e;
+    const std::string odd = std::string("a\0b\x80\xA0\r\n", 7) + "\x87\x90\xED\x40\r\n\x82";
+    e.SetText(odd);
+    e.SetSelStart(3);
+    SendText(e, QStringLiteral("漢"));  // Scintilla's buffer gap now sits mid-text
+    std::string copy(100000, 'x');  // larger storage from an earlier copy
+    const char* storage = copy.data();
+    e.CopyDocumentInto(copy);
+    EXPECT_EQ(copy.data(), storage);
+    std::string text;
+    std::thread([&] { text = SynEdit::TextOf(copy); }).join();
+    EXPECT_EQ(text, e.Text());
+    EXPECT_EQ(text.substr(0, 5), std::string("a\0b", 3) + Sjis("漢"));
 }
 
 TEST(SynEditBytes, LoneLineEndsBecomeCrLf) {

@@ -1,0 +1,66 @@
+// Writes recovery copies on a thread of its own, so that a large copy never holds up the
+// window: the window hands over what it copied of the text, and the conversion to the
+// memo's bytes, the write and the flush to disk all happen here.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "app/logic/RecoveryFile.h"
+
+class RecoveryWriter {
+public:
+    struct Job {
+        std::string folder;
+        std::string memoPath;
+        // What the window copied of the text, and how the memo's bytes are made from it
+        // on the writer's thread.
+        std::string snapshot;
+        std::function<std::string(std::string_view snapshot)> makeText;
+        // A declined copy still at the copy's name goes aside first; the copy is not
+        // written when it cannot.
+        std::optional<recovery::Stamp> moveAsideFirst;
+        uint64_t tag = 0;  // handed back with the result
+    };
+    struct Result {
+        uint64_t tag = 0;
+        bool ok = false;
+        bool movedAside = false;
+        std::string error;
+        std::string snapshot;  // the job's snapshot, its storage for the next one to reuse
+    };
+
+    // finished runs on the writer's thread after every job; it should only pass the news
+    // on (TakeResult gives the result).
+    explicit RecoveryWriter(std::function<void()> finished = {});
+    // Waits for the job under way.
+    ~RecoveryWriter();
+    RecoveryWriter(const RecoveryWriter&) = delete;
+    RecoveryWriter& operator=(const RecoveryWriter&) = delete;
+
+    // Takes the job; a job handed over earlier and not yet begun is dropped for it.
+    void Submit(Job job);
+    // Returns once no job is waiting or under way.
+    void Wait();
+    // The result of the last job that finished, once.
+    std::optional<Result> TakeResult();
+
+private:
+    void Run();
+
+    std::function<void()> finished_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::optional<Job> next_;
+    bool busy_ = false;
+    bool stop_ = false;
+    std::optional<Result> result_;
+    std::thread thread_;  // started with the first job
+};

@@ -1,0 +1,170 @@
+// The recovery copy of the open memo, seen from the main window.
+#include "app/windows/Form1Recovery.h"
+
+#include <QAbstractEventDispatcher>
+#include <chrono>
+
+#include "app/logic/NormalForm.h"
+#include "app/logic/RecoveryStore.h"
+#include "app/logic/RecoveryWriter.h"
+#include "app/windows/Form1Text.h"
+#include "app/windows/Unit1.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/SynEdit.h"
+
+MemoRecovery::MemoRecovery(TForm1& form)
+    : form_(form), folder_(recovery::DefaultFolder()) {
+    Clock = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);  // a coarse timer may be late by 5 %: 0.4 s of 8
+    connect(&timer_, &QTimer::timeout, this, &MemoRecovery::Tick);
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            &MemoRecovery::OnIdle);
+    writer_ = std::make_unique<RecoveryWriter>([this] {
+        QMetaObject::invokeMethod(this, [this] { OnWriteFinished(); }, Qt::QueuedConnection);
+    });
+    // What a run killed in the middle of a write left behind.
+    recovery::RemoveStaleTemporaries(folder_);
+}
+
+MemoRecovery::~MemoRecovery() {
+    writer_.reset();  // no news from the writer's thread may reach a half-gone object
+}
+
+void MemoRecovery::TextChanged() {
+    // Until a write has been timed: 25 MB a second, slow for a disk, not for a large memo.
+    schedule_.ExpectWriteMs(form_.SynEdit1->length() / 25000);
+    schedule_.Edited(Clock());
+    Arm();
+}
+
+void MemoRecovery::Arm() {
+    std::optional<int64_t> due = schedule_.DueAt();
+    if (!due) return;
+    const int64_t wait = std::max<int64_t>(0, *due - Clock());
+    // The due time only moves later while typing goes on; an armed timer that fires too
+    // early re-arms itself, so a keystroke never has to restart it.
+    if (!timer_.isActive() || timer_.remainingTime() > wait) timer_.start(static_cast<int>(wait));
+}
+
+void MemoRecovery::Tick() {
+    std::optional<int64_t> due = schedule_.DueAt();
+    if (!due) return;
+    if (Clock() < *due) {
+        Arm();
+        return;
+    }
+    due_ = true;  // taken when the events waiting now have been handled
+}
+
+void MemoRecovery::OnIdle() {
+    if (!due_) return;
+    due_ = false;
+    TakeSnapshot();
+}
+
+void MemoRecovery::TakeSnapshot() {
+    if (form_.EndRequested() || !schedule_.DueAt()) return;
+    RecoveryWriter::Job job;
+    job.folder = folder_;
+    job.memoPath = form_.MemoFilePath;
+    // The only work on this thread: one copy of the editor's buffer, into the storage of
+    // the last one. The memo's bytes are made from it on the writer's thread, the way
+    // every memo write makes them.
+    job.snapshot = std::move(spare_);
+    form_.SynEdit1->CopyDocumentInto(job.snapshot);
+    job.makeText = [](std::string_view document) { return NormalForm(SynEdit::TextOf(document)); };
+    if (asidePending_) job.moveAsideFirst = StampNow();
+    job.tag = epoch_;
+    schedule_.Started(Clock());
+    writer_->Submit(std::move(job));
+}
+
+std::optional<RecoveryWriter::Result> MemoRecovery::TakeResult() {
+    std::optional<RecoveryWriter::Result> result = writer_->TakeResult();
+    if (result) spare_ = std::move(result->snapshot);
+    return result;
+}
+
+void MemoRecovery::OnWriteFinished() {
+    std::optional<RecoveryWriter::Result> result = TakeResult();
+    if (!result || result->tag != epoch_) return;
+    if (result->movedAside) asidePending_ = false;
+    // A failed write stays quiet: it is tried again later, and the memo write at closing
+    // reports its own failures.
+    schedule_.Finished(result->ok, Clock());
+    Arm();
+}
+
+void MemoRecovery::WaitForWrite() {
+    writer_->Wait();
+    OnWriteFinished();
+}
+
+void MemoRecovery::Forget() {
+    writer_->Wait();
+    (void)TakeResult();
+    ++epoch_;
+    schedule_.Clear();
+    due_ = false;
+    timer_.stop();
+}
+
+void MemoRecovery::MemoWritten() {
+    Forget();  // whatever the writer had under way is older than the memo now on disk
+    std::string error;
+    if (!asidePending_)
+        recovery::RemoveCopy(folder_, form_.MemoFilePath, &error);
+    else if (!recovery::CopyExists(folder_, form_.MemoFilePath) ||
+             recovery::MoveCopyAside(folder_, form_.MemoFilePath, StampNow(), nullptr, &error))
+        asidePending_ = false;
+}
+
+void MemoRecovery::OfferAfterLoad() {
+    Forget();
+    asidePending_ = false;
+    recovery::Record copy;
+    switch (recovery::ReadCopy(folder_, form_.MemoFilePath, &copy)) {
+        case recovery::Found::None: return;
+        case recovery::Found::Unusable: PutAside(); return;  // kept, never offered
+        case recovery::Found::Copy: break;
+    }
+    std::string error;
+    if (copy.text == form_.CurrentMemoCopy()) {  // nothing in it the memo lacks
+        recovery::RemoveCopy(folder_, form_.MemoFilePath, &error);
+        return;
+    }
+    if (Dialogs::Current().Message(&form_, Form1Text::kRecoveryQuestion,
+                                   Form1Text::kCaptionConfirm,
+                                   Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes)
+        Restore(copy.text);
+    else
+        PutAside();
+}
+
+void MemoRecovery::PutAside() {
+    std::string error;
+    if (!recovery::MoveCopyAside(folder_, form_.MemoFilePath, StampNow(), nullptr, &error))
+        asidePending_ = true;
+}
+
+void MemoRecovery::Restore(const std::string& text) {
+    // One edit over the whole text: undo gives back the memo as the file holds it, and
+    // the file itself is left alone until the memo is next written.
+    SynEdit& editor = *form_.SynEdit1;
+    editor.ReplaceRanges({{0, editor.TextLength()}}, text);
+    editor.SetSelStart(0);
+    // The copy on disk holds exactly this text.
+    schedule_.Clear();
+    timer_.stop();
+}
+
+recovery::Stamp MemoRecovery::StampNow() const {
+    const QDateTime now = form_.Now();
+    return {now.date().year(),  now.date().month(),  now.date().day(),
+            now.time().hour(), now.time().minute(), now.time().second()};
+}

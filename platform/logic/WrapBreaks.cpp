@@ -1,0 +1,80 @@
+#include "platform/logic/WrapBreaks.h"
+
+#include <bitset>
+#include <string_view>
+
+#include "platform/logic/Cp932Utf8.h"
+
+namespace {
+
+// Ideographs, kana and the other characters of East Asian text that break anywhere.
+bool BreaksAnywhere(char32_t c) {
+    return (c >= 0x1100 && c <= 0x115F) ||    // Hangul Jamo
+           (c >= 0x2E80 && c <= 0x303E) ||    // radicals, CJK symbols and punctuation
+           (c >= 0x3041 && c <= 0x33FF) ||    // kana, bopomofo, CJK compatibility
+           (c >= 0x3400 && c <= 0x4DBF) ||    // CJK extension A
+           (c >= 0x4E00 && c <= 0x9FFF) ||    // CJK unified ideographs
+           (c >= 0xA000 && c <= 0xA4CF) ||    // Yi
+           (c >= 0xAC00 && c <= 0xD7A3) ||    // Hangul syllables
+           (c >= 0xF900 && c <= 0xFAFF) ||    // CJK compatibility ideographs
+           (c >= 0xFE30 && c <= 0xFE4F) ||    // CJK compatibility forms
+           (c >= 0xFF01 && c <= 0xFF9F) ||    // full-width forms, half-width katakana
+           (c >= 0xFFE0 && c <= 0xFFE6) ||    // full-width signs
+           (c >= 0x20000 && c <= 0x3FFFD);    // CJK extensions B and later
+}
+
+// Characters that must not start a row (JIS X 4051's line-start prohibitions).
+constexpr std::u32string_view kNoBreakBefore =
+    U")]},.:;!?"
+    U"、。，．・：；？！゛゜ヽヾゝゞ々〻ー‐–〜～…‥"
+    U"）〕］｝〉》」』】〙〗〟’”｠»"
+    U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ"
+    U"｡｣､･ｰﾞﾟｧｨｩｪｫｬｭｮｯ";
+
+// Characters that must not end a row.
+constexpr std::u32string_view kNoBreakAfter = U"([{（〔［｛〈《「『【〘〖〝‘“｟«｢";
+
+bool IsBlank(char32_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == 0x3000; }
+
+// A set of characters of the Basic Multilingual Plane, one bit each: every character of
+// a memo is looked up, so a look-up must cost next to nothing.
+class CharSet {
+public:
+    explicit CharSet(std::u32string_view chars) {
+        for (char32_t c : chars) bits_.set(c);
+    }
+    bool Has(char32_t c) const { return c < bits_.size() && bits_.test(c); }
+
+private:
+    std::bitset<0x10000> bits_;
+};
+
+bool MayBreakBetween(char32_t before, char32_t after) {
+    static const CharSet noBreakBefore(kNoBreakBefore);
+    static const CharSet noBreakAfter(kNoBreakAfter);
+    // A blank breaks on its own; a break before one would start the next row with it.
+    if (IsBlank(before) || IsBlank(after)) return false;
+    if (!BreaksAnywhere(before) && !BreaksAnywhere(after)) return false;
+    return !noBreakBefore.Has(after) && !noBreakAfter.Has(before);
+}
+
+}  // namespace
+
+std::vector<std::size_t> WrapRuns(std::string_view utf8) {
+    std::vector<std::size_t> runs;
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    std::size_t runStart = 0;
+    char32_t previous = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        cp932::detail::Utf8Char c = cp932::detail::readUtf8(p + i, utf8.size() - i);
+        if (c.length == 0) c = {0xFFFD, 1};  // a malformed byte: an ordinary character
+        if (i > 0 && MayBreakBetween(previous, c.cp)) {
+            runs.push_back(i - runStart);
+            runStart = i;
+        }
+        previous = c.cp;
+        i += static_cast<std::size_t>(c.length);
+    }
+    if (utf8.size() > runStart) runs.push_back(utf8.size() - runStart);
+    return runs;
+}

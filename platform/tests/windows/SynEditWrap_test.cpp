@@ -1,0 +1,104 @@
+// Word wrap of the editor: Japanese text fills each row to the edge, ASCII words stay
+// whole where a blank allows, and no row starts with a closing mark.
+#include <QApplication>
+#include <QFont>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/logic/Cp932.h"
+#include "platform/windows/MemoFont.h"
+#include "platform/windows/SynEdit.h"
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+constexpr int kCell = 8;  // a half-width character of the 16-pixel fixed-pitch face
+
+// An editor wrapping one line of text at `columns` half-width characters: the text area
+// is half a character wider, so a row holds exactly that many columns.
+class WrappingEditor {
+public:
+    WrappingEditor(const char* utf8, int columns) {
+        QFont font = MemoFont(QString::fromUtf8("ＭＳ ゴシック"), 2);
+        font.setPixelSize(2 * kCell);
+        e.SetTextLook(SynEdit::Look{font, Qt::black, Qt::white});
+        e.SetGutter(false, 0, false);
+        e.SetScrollBars(SynEdit::ScrollBars::Vertical);
+        e.SetWordWrap(true);
+        e.SetText(cp932::encode(utf8));
+        e.resize(400, 300);
+        e.show();
+        QApplication::processEvents();
+        const int want = columns * kCell + kCell / 2;
+        e.resize(e.width() + want - TextAreaWidth(), 300);
+        QApplication::processEvents();
+    }
+
+    int TextAreaWidth() const {
+        return e.viewport()->width() - static_cast<int>(e.SendScintilla(Sci::SCI_GETMARGINLEFT) +
+                                                        e.SendScintilla(Sci::SCI_GETMARGINRIGHT));
+    }
+
+    // The rows of the first line, read back from where Scintilla places each character.
+    std::vector<std::string> Rows() const {
+        const std::string text = cp932::decode(e.Text());
+        const long end = e.SendScintilla(Sci::SCI_GETLINEENDPOSITION, 0L);
+        std::vector<std::string> rows;
+        long rowStart = 0;
+        long rowY = RowY(0);
+        for (long p = 0; p < end; p = e.SendScintilla(Sci::SCI_POSITIONAFTER, p)) {
+            if (RowY(p) == rowY) continue;
+            rows.push_back(text.substr(rowStart, p - rowStart));
+            rowStart = p;
+            rowY = RowY(p);
+        }
+        rows.push_back(text.substr(rowStart, end - rowStart));
+        return rows;
+    }
+
+    long RowY(long position) const {
+        return e.SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, position);
+    }
+
+    SynEdit e;
+};
+
+struct WrapCase {
+    const char* name;
+    const char* text;
+    std::vector<std::string> rows;
+};
+
+// The text area is 20.5 columns wide. A row ends at its last break point before the first
+// character that does not fit; Scintilla counts a break point only once the character
+// after it has fitted, so that character moves on too, as with its own character wrap.
+TEST(SynEditWrap, JapaneseFillsRowsAsciiWordsStayWhole) {
+    const WrapCase cases[] = {
+        {"a note and a sentence", "メモ: 日本語の文章を端まで詰めて折り返すかどうかを見る",
+         {"メモ: 日本語の文章", "を端まで詰めて折り", "返すかどうかを見る"}},
+        {"English words", "The quick brown fox jumps over the lazy dog",
+         {"The quick brown ", "fox jumps over the ", "lazy dog"}},
+        {"a word too long for a row is cut at the edge", "abcdefghijklmnopqrstuvwxyz",
+         {"abcdefghijklmnopqrst", "uvwxyz"}},
+        {"Japanese and English", "Qtの日本語表示とwrapping of English words",
+         {"Qtの日本語表示と", "wrapping of ", "English words"}},
+        {"half-width kana", "ﾃｽﾄﾃｽﾄﾃｽﾄﾃｽﾄﾃｽﾄﾃｽﾄﾃｽﾄ", {"ﾃｽﾄﾃｽﾄﾃｽﾄﾃｽﾄﾃｽﾄﾃｽﾄﾃ", "ｽﾄ"}},
+        {"no row starts with a full stop", "あいうえおかきくけ。さしすせそ",
+         {"あいうえおかきく", "け。さしすせそ"}},
+        {"no row starts with a small kana", "あいうえおかきくちょっと",
+         {"あいうえおかきく", "ちょっと"}},
+        {"no row ends with an opening bracket", "あいうえおかきく「こさ」",
+         {"あいうえおかきく", "「こさ」"}},
+    };
+    for (const WrapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WrappingEditor w(c.text, 20);
+        EXPECT_EQ(w.Rows(), c.rows);
+        EXPECT_EQ(w.e.SendScintilla(Sci::SCI_WRAPCOUNT, 0L), static_cast<long>(c.rows.size()));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#include "platform/windows/QtDesktop.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTranslator>
+
+QTranslator* InstallQtTranslations(QCoreApplication& app, const QLocale& locale) {
+    if (locale.language() != QLocale::Japanese) return nullptr;
+    auto* translator = new QTranslator(&app);
+    // qtbase holds the texts of Qt's widgets, dialogs and print dialogs.
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return nullptr;
+    }
+    return translator;
+}
+
+namespace {
+
+// Qt writes its dialogs' state through QSettings of the user scope; the program itself
+// keeps nothing there.
+void PointQtSettingsAt(const QString& folder) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+}
+
+// A folder path under a device file: no folder can be made there, so Qt writes nothing.
+const QString kNowhere = QStringLiteral("/dev/null/Quillora");
+
+}  // namespace
+
+QtStateForTheRun::QtStateForTheRun()
+    : folder_(std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                              QStringLiteral("/Quillora-Qt-XXXXXX"))) {
+    PointQtSettingsAt(folder_->isValid() ? folder_->path() : kNowhere);
+}
+
+QtStateForTheRun::~QtStateForTheRun() {
+    folder_.reset();
+    // A Qt dialog that outlives this object (the colour dialog writes its custom colours
+    // when it goes) must not make the folder again.
+    PointQtSettingsAt(kNowhere);
+}

@@ -1,0 +1,31 @@
+// What Qt itself adds to the program's windows: the texts of its own dialogs and buttons,
+// and a settings file of its own.
+#pragma once
+
+#include <memory>
+
+class QCoreApplication;
+class QLocale;
+class QTemporaryDir;
+class QTranslator;
+
+// Qt's own texts (the file dialog, "キャンセル" and the other standard buttons) in
+// Japanese when the locale is Japanese. Returns the installed translator, owned by app,
+// or nullptr when none was installed.
+QTranslator* InstallQtTranslations(QCoreApplication& app, const QLocale& locale);
+
+// Qt's dialogs keep their state (last folder, history, view mode, custom colours) in
+// "QtProject.conf" under the user's configuration folder. The program's one configuration
+// is its own settings file, so while an object of this class lives, Qt keeps that state
+// in a temporary folder that goes away with the object: Qt's dialogs remember within a
+// run and leave nothing behind. Make it before the first Qt dialog.
+class QtStateForTheRun {
+public:
+    QtStateForTheRun();
+    ~QtStateForTheRun();
+    QtStateForTheRun(const QtStateForTheRun&) = delete;
+    QtStateForTheRun& operator=(const QtStateForTheRun&) = delete;
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+};
