@@ -39,8 +39,8 @@ class Authenticator:
         return AuthResult(success=ok, handled=False)  # handled=False: the server answers 535
 
 
-def listener(saver, folder, user, password, spec):
-    port, mode, cert, key, mechanisms = spec.split(":")
+def listener(saver, folder, user, password, description):
+    port, mode, cert, key, mechanisms = description.split(":")
     port = int(port)
     context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     context.load_cert_chain(cert, key)
@@ -61,7 +61,7 @@ def listener(saver, folder, user, password, spec):
 def main():
     folder, user, password = sys.argv[1:4]
     saver = Saver(folder)  # one numbering for every listener
-    controllers = [listener(saver, folder, user, password, spec) for spec in sys.argv[4:]]
+    controllers = [listener(saver, folder, user, password, d) for d in sys.argv[4:]]
     for c in controllers:
         c.start()
     print("READY", flush=True)
