@@ -64,13 +64,10 @@ QString TForm1::SelectionPanel() {
     // the selection changed since the last idle moment.
     PanelCache key;
     key.change = SynEdit1->ChangeCounter();
-    key.anchor = SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
-    key.caret = SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-    key.rectangle = SynEdit1->SendScintilla(QsciScintillaBase::SCI_SELECTIONISRECTANGLE) != 0;
+    key.extent = SynEdit1->Extent();
     key.countMultiByte = Settings.CountMultiByte;
     PanelCache& c = selectionPanel_;
-    if (c.change != key.change || c.anchor != key.anchor || c.caret != key.caret ||
-        c.rectangle != key.rectangle || c.countMultiByte != key.countMultiByte) {
+    if (c.change != key.change || !(c.extent == key.extent) || c.countMultiByte != key.countMultiByte) {
         key.text = QString();
         if (SynEdit1->SelAvail()) {
             std::string selected = SynEdit1->SelText();
@@ -87,11 +84,12 @@ void TForm1::UpDateStatusBarUpdate() {
     StatusPanels[3]->setText(SynEdit1->InsertMode() ? QStringLiteral("挿入") : QStringLiteral("上書き"));
     StatusPanels[2]->setText(Settings.ColumnSelect ? QStringLiteral("矩形選択") : QStringLiteral("通常選択"));
     QLocale locale;
+    const QDateTime now = Now();  // one reading: weekday and time must agree at midnight
     std::string clock = editing::ClockText(
-        Reading(Now()),
+        Reading(now),
         editing::DateSeparatorOf(locale.dateFormat(QLocale::ShortFormat).toStdString()),
         LocaleTimeShape(locale).separator,
-        locale.dayName(Now().date().dayOfWeek(), QLocale::ShortFormat).toStdString());
+        locale.dayName(now.date().dayOfWeek(), QLocale::ShortFormat).toStdString());
     StatusPanels[0]->setText(QString::fromStdString(clock));
     StatusPanels[4]->setText(SelectionPanel());
 }

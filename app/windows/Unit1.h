@@ -15,6 +15,7 @@
 #include "app/logic/Settings.h"
 #include "codeconv/logic/PzConv.h"
 #include "platform/logic/MemoFile.h"
+#include "platform/windows/SelectionExtent.h"
 
 class QAction;
 class QMenu;
@@ -170,8 +171,8 @@ private:
     BackupFailureNotice backupNotice_;
     struct PanelCache {
         uint64_t change = ~0ull;
-        long anchor = -1, caret = -1;
-        bool rectangle = false, countMultiByte = false;
+        SelectionExtent extent;
+        bool countMultiByte = false;
         QString text;
     } selectionPanel_;
 

@@ -47,6 +47,7 @@ TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent) {
 }
 
 std::string TFindDialog::FindText() const { return SearchTextOf(FindEdit); }
+std::optional<std::string> TFindDialog::FindBytes() const { return FindBytesOf(FindEdit); }
 
 void TFindDialog::SetFindText(std::string_view sjis) { SetSearchText(FindEdit, sjis); }
 

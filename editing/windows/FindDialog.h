@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,9 @@ public:
 
     // What the user typed, in Shift_JIS (characters it has no code for become "?").
     std::string FindText() const;
+    // The find text to search for; nothing when it holds a character without a
+    // Shift_JIS form (it is then found nowhere).
+    std::optional<std::string> FindBytes() const;
     // Cut to the byte limit at a character.
     void SetFindText(std::string_view sjis);
     editing::SearchDirection Direction() const;

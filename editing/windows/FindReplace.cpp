@@ -1,9 +1,9 @@
 #include "editing/windows/FindReplace.h"
 
+#include <QLineEdit>
 #include <vector>
 
 #include "editing/logic/FindReplace.h"
-#include "platform/logic/Cp932.h"
 #include "platform/windows/Dialogs.h"
 #include "platform/windows/SynEdit.h"
 
@@ -42,13 +42,14 @@ void FindReplaceCommands::FindExecute() { ShowOrRaise(FindDialog1); }
 void FindReplaceCommands::ReplaceExecute() { ShowOrRaise(ReplaceDialog1); }
 
 void FindReplaceCommands::FindDialog1Find() {
-    const std::string find = FindDialog1->FindText();
-    const auto at = editing::SearchText(editor_.Text(), editor_.SelStart(), editor_.SelLength(),
-                                        find, FindDialog1->Direction());
+    const std::optional<std::string> find = FindDialog1->FindBytes();
+    const auto at = find ? editing::SearchText(editor_.Text(), editor_.SelStart(),
+                                               editor_.SelLength(), *find, FindDialog1->Direction())
+                         : std::nullopt;
     if (at)
-        SelectMatch(FindDialog1, *at, find.size());
+        SelectMatch(FindDialog1, *at, find->size());
     else
-        ShowNotFound(FindDialog1, find);
+        ShowNotFound(FindDialog1, FindDialog1->FindEdit->text());
 }
 
 void FindReplaceCommands::ReplaceDialog1Find() { ReplaceFindNext(false); }
@@ -61,13 +62,14 @@ void FindReplaceCommands::ReplaceDialog1Replace(bool all) {
 }
 
 bool FindReplaceCommands::ReplaceFindNext(bool silent) {
-    const std::string find = ReplaceDialog1->FindText();
-    const auto at = editing::SearchForward(editor_.Text(),
-                                           editor_.SelStart() + editor_.SelLength(), find);
+    const std::optional<std::string> find = ReplaceDialog1->FindBytes();
+    const auto at = find ? editing::SearchForward(editor_.Text(),
+                                                  editor_.SelStart() + editor_.SelLength(), *find)
+                         : std::nullopt;
     if (at)
-        SelectMatch(ReplaceDialog1, *at, find.size());
+        SelectMatch(ReplaceDialog1, *at, find->size());
     else if (!silent)
-        ShowNotFound(ReplaceDialog1, find);
+        ShowNotFound(ReplaceDialog1, ReplaceDialog1->FindEdit->text());
     return at.has_value();
 }
 
@@ -81,7 +83,8 @@ void FindReplaceCommands::ReplaceStep(bool silent) {
 // handed to the editor together, each still its own undo step. Searching afresh after
 // every replacement would copy the rest of the text once per occurrence.
 void FindReplaceCommands::ReplaceAll() {
-    const std::string find = ReplaceDialog1->FindText();
+    const std::optional<std::string> findBytes = ReplaceDialog1->FindBytes();
+    const std::string find = findBytes.value_or(std::string());  // an empty text matches nowhere
     const std::string replacement = ReplaceDialog1->ReplaceText();
     const std::string text = editor_.Text();
     const auto selStart = static_cast<std::size_t>(editor_.SelStart());
@@ -112,8 +115,8 @@ void FindReplaceCommands::SelectMatch(QDialog* dialog, std::size_t offset, std::
     dialog->activateWindow();
 }
 
-void FindReplaceCommands::ShowNotFound(QDialog* dialog, std::string_view find) {
-    const std::string message = editing::NotFoundMessage(cp932::decode(find));
+void FindReplaceCommands::ShowNotFound(QDialog* dialog, const QString& find) {
+    const std::string message = editing::NotFoundMessage(find.toStdString());
     Dialogs::Current().Message(dialog, QString::fromStdString(message),
                                QStringLiteral("Information"), Dialogs::Buttons::Ok);
 }

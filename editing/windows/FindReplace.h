@@ -46,7 +46,8 @@ public:
 private:
     void ReplaceAll();
     void SelectMatch(QDialog* dialog, std::size_t offset, std::size_t length);
-    void ShowNotFound(QDialog* dialog, std::string_view find);
+    // find: the field's text as the user sees it.
+    void ShowNotFound(QDialog* dialog, const QString& find);
 
     SynEdit& editor_;
 };

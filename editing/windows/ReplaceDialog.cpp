@@ -46,6 +46,7 @@ TReplaceDialog::TReplaceDialog(QWidget* parent) : QDialog(parent) {
 }
 
 std::string TReplaceDialog::FindText() const { return SearchTextOf(FindEdit); }
+std::optional<std::string> TReplaceDialog::FindBytes() const { return FindBytesOf(FindEdit); }
 void TReplaceDialog::SetFindText(std::string_view sjis) { SetSearchText(FindEdit, sjis); }
 std::string TReplaceDialog::ReplaceText() const { return SearchTextOf(ReplaceEdit); }
 void TReplaceDialog::SetReplaceText(std::string_view sjis) { SetSearchText(ReplaceEdit, sjis); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ public:
 
     // Shift_JIS, at most kSearchTextLimit bytes each.
     std::string FindText() const;
+    // The find text to search for; nothing when it holds a character without a
+    // Shift_JIS form (it is then found nowhere).
+    std::optional<std::string> FindBytes() const;
     void SetFindText(std::string_view sjis);
     std::string ReplaceText() const;
     void SetReplaceText(std::string_view sjis);

@@ -2,6 +2,7 @@
 // kSearchTextLimit bytes.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,4 +18,8 @@ QLineEdit* NewSearchTextField(QWidget* parent);
 // What both search dialogs are: a modeless tool window with a title and a close box.
 void SetUpSearchWindow(QDialog* dialog, const QString& title);
 std::string SearchTextOf(const QLineEdit* field);
+// The field's text as a find text: nothing when a character of it has no Shift_JIS
+// form, since no memo can hold it (SearchTextOf would turn it into a "?" that matches
+// a real question mark).
+std::optional<std::string> FindBytesOf(const QLineEdit* field);
 void SetSearchText(QLineEdit* field, std::string_view sjis);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QValidator>
 
+class QLineEdit;
+
 class ShiftJisLimitValidator : public QValidator {
     Q_OBJECT
 
@@ -18,7 +20,14 @@ public:
     // Bytes the text takes in the memo's encoding.
     static int ByteLength(const QString& text);
 
+    // Follows the field's cursor and selection: an edit inserts where they stood, which
+    // tells the inserted text apart from the text around it.
+    void Watch(QLineEdit* field);
+
 private:
+    State Cut(QString& input, int& pos, int head, int tail) const;
+
     int maxBytes_;
+    int insertAt_ = -1;         // where the field's next edit inserts; -1 when not watched
     mutable QString accepted_;  // the text as it stood after the last accepted edit
 };

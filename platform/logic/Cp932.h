@@ -29,6 +29,12 @@ constexpr bool isLeadByte(unsigned char b) {
 }
 constexpr bool isHalfWidthKana(unsigned char b) { return b >= 0xA1 && b <= 0xDF; }
 constexpr bool isEscape(char32_t c) { return c >= kEscapeBase && c <= kEscapeBase + 0xFFFF; }
+// Whether a byte after a lead byte joins it: anything but NUL, CR and LF.
+constexpr bool canTrail(unsigned char b) { return b != 0x00 && b != 0x0D && b != 0x0A; }
+// The escape of a lead byte standing alone (before NUL, CR, LF or the end of the text).
+constexpr bool isLoneLeadEscape(char32_t c) {
+    return c >= kEscapeBase && c <= kEscapeBase + 0xFF && isLeadByte(static_cast<unsigned char>(c));
+}
 
 // Shift_JIS bytes -> UTF-8 display text (escapes as described above).
 std::string decode(std::string_view sjis);
@@ -44,9 +50,27 @@ std::string encode(std::string_view utf8);
 // U+203E OVERLINE, U+301C WAVE DASH, U+2016, U+2212, U+00A2, U+00A3, U+00AC) take the
 // code Windows gives them, and escapes are kept (they come back from our own copies).
 std::string encodeExternal(std::string_view utf8);
+// True when encodeExternal() finds a code for every character of utf8, so that no "?"
+// it writes stands for a character it has no code for.
+bool encodesExternally(std::string_view utf8);
 
 // Number of Shift_JIS bytes encode() would produce for utf8, without building it.
 std::size_t encodedLength(std::string_view utf8);
+
+// The first character of utf8 (not empty): its length in UTF-8 and the number of
+// Shift_JIS bytes encode() writes for it. A malformed byte counts as one character of
+// one byte each way, as encode() treats it.
+struct CharSize {
+    int utf8;
+    int sjis;
+};
+CharSize firstCharSize(std::string_view utf8);
+
+// Unicode text for other programs (the clipboard): decode(), except that a duplicate
+// code becomes the character Windows gives for it and every other escape becomes
+// U+FFFD REPLACEMENT CHARACTER, since private-use characters mean nothing outside.
+// Only the program's own copy of the bytes keeps such bytes exactly.
+std::string decodeForOthers(std::string_view sjis);
 
 // Shift_JIS bytes of one code point (1 or 2, 0 when it has no form).
 // out receives the bytes; returns the count.

@@ -10,9 +10,6 @@ namespace {
 
 using detail::writeUtf8;
 
-// A line break or NUL never becomes the second half of a pair.
-constexpr bool canTrail(unsigned char b) { return b != 0x00 && b != 0x0D && b != 0x0A; }
-
 // Input bytes handled between checks of the output room. Every input byte yields at
 // most 4 output bytes (a lone byte escape), so a chunk needs at most 4 * kChunk + 4.
 constexpr std::size_t kChunk = 4096;
@@ -77,6 +74,29 @@ std::string escapeLabel(char32_t escape) {
         return std::string(buf, detail::writeUtf8(buf, ch));
     }
     return hexLabel(code, 4);
+}
+
+std::string decodeForOthers(std::string_view sjis) {
+    const std::string shown = decode(sjis);
+    std::string out;
+    out.reserve(shown.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(shown.data());
+    for (std::size_t i = 0; i < shown.size();) {
+        // decode() writes well-formed UTF-8; escapes are the only 4-byte sequences.
+        if (p[i] < 0xF0) {
+            const std::size_t n = p[i] < 0x80 ? 1 : p[i] < 0xE0 ? 2 : 3;
+            out.append(shown, i, n);
+            i += n;
+            continue;
+        }
+        const detail::Utf8Char u = detail::readUtf8(p + i, shown.size() - i);
+        const unsigned code = u.cp - kEscapeBase;
+        const char16_t ch = code > 0xFF ? detail::duplicateChar(code) : 0;
+        char buf[4];
+        out.append(buf, writeUtf8(buf, ch != 0 ? char32_t{ch} : U'\uFFFD'));
+        i += static_cast<std::size_t>(u.length);
+    }
+    return out;
 }
 
 }  // namespace cp932

@@ -93,10 +93,32 @@ std::string encode(std::string_view utf8) { return encodeAs<false>(utf8); }
 
 std::string encodeExternal(std::string_view utf8) { return encodeAs<true>(utf8); }
 
+bool encodesExternally(std::string_view utf8) {
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    for (std::size_t i = 0; i < utf8.size();) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const detail::Utf8Char u = detail::readUtf8(p + i, utf8.size() - i);
+        if (u.length == 0 || (codeOf(u.cp) == kNoCode && lookAlikeCode(u.cp) == kNoCode)) return false;
+        i += static_cast<std::size_t>(u.length);
+    }
+    return true;
+}
+
 std::size_t encodedLength(std::string_view utf8) {
     ByteCounter counter;
     encodeInto<false>(utf8, counter);
     return counter.count;
+}
+
+CharSize firstCharSize(std::string_view utf8) {
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    if (p[0] < 0x80) return {1, 1};
+    const detail::Utf8Char u = detail::readUtf8(p, utf8.size());
+    if (u.length == 0) return {1, 1};
+    return {u.length, codeOf(u.cp) > 0xFF ? 2 : 1};
 }
 
 int encodeCodePoint(char32_t cp, unsigned char out[2]) {

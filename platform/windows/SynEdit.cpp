@@ -3,6 +3,8 @@
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QInputMethodEvent>
@@ -14,15 +16,28 @@
 #include <cstring>
 
 #include "platform/logic/Cp932.h"
+#include "platform/logic/DisplaySplice.h"
+#include "platform/logic/OffsetWalk.h"
 #include "platform/logic/UriScanner.h"
 #include "platform/windows/WrapStyling.h"
 
 // Holds back the change event while one operation makes several modifications, so the
 // window rebuilds its copy of the text once per edit, not once per Scintilla change.
+//
+// The user's own edits (userEdits) may join a lead byte standing alone with the byte
+// after it; once they are done the joints are read again (RepairSeams), inside the same
+// undo step as the edit when the text may hold such lead bytes at all.
 class SynEdit::Batch {
 public:
-    explicit Batch(SynEdit& e) : e_(e) { ++e_.batchDepth_; }
+    explicit Batch(SynEdit& e, bool userEdits = true) : e_(e) {
+        if (e_.batchDepth_++ == 0 && userEdits && e_.mayHoldLoneLeads_) {
+            e_.SendScintilla(SCI_BEGINUNDOACTION);
+            grouped_ = true;
+        }
+    }
     ~Batch() {
+        if (e_.batchDepth_ == 1) e_.RepairSeams();
+        if (grouped_) e_.SendScintilla(SCI_ENDUNDOACTION);
         if (--e_.batchDepth_ == 0 && e_.pendingChange_) {
             e_.pendingChange_ = false;
             emit e_.Changed();
@@ -33,6 +48,7 @@ public:
 
 private:
     SynEdit& e_;
+    bool grouped_ = false;
 };
 
 // QScintilla answers every modification notice by counting the characters from the start
@@ -64,13 +80,8 @@ namespace {
 
 constexpr int kCrLfMode = QsciScintillaBase::SC_EOL_CRLF;
 
-int Utf8SequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if (lead < 0xC0) return 1;  // stray continuation byte: step over it
-    if (lead < 0xE0) return 2;
-    if (lead < 0xF0) return 3;
-    return 4;
-}
+// The private clipboard format: the exact Shift_JIS bytes of the program's own copy.
+const QString kSjisMime = QStringLiteral("application/x-quillora-shift-jis");
 
 // Lone CR and lone LF become CR LF; no line end is added at the end.
 std::string NormaliseLineEnds(std::string_view s) {
@@ -167,20 +178,14 @@ long long SynEdit::OffsetOfPosition(long position) const {
     return static_cast<long long>(cp932::encodedLength(RangeView(0, position)));
 }
 
+bool SynEdit::InsideLineBreak(long position) const {
+    return position > 0 && position < DocLength() && RangeView(position - 1, position + 1) == "\r\n";
+}
+
 long SynEdit::PositionOfOffset(long long offset) const {
-    const long length = DocLength();
-    std::string_view doc = RangeView(0, length);
-    long pos = 0;
-    long long at = 0;
-    while (pos < length && at < offset) {
-        int n = Utf8SequenceLength(static_cast<unsigned char>(doc[pos]));
-        n = static_cast<int>(std::min<long>(n, length - pos));
-        long long width = static_cast<long long>(cp932::encodedLength(doc.substr(pos, n)));
-        if (at + width > offset) break;  // the offset falls inside a two-byte character
-        at += width;
-        pos += n;
-    }
-    return pos;
+    cp932::OffsetWalk walk(RangeView(0, DocLength()));
+    long pos = static_cast<long>(walk.Before(static_cast<std::size_t>(std::max(0LL, offset))).pos);
+    return InsideLineBreak(pos) ? pos - 1 : pos;  // the caret never stands between CR and LF
 }
 
 // ---- writing the document ----------------------------------------------------------------
@@ -192,6 +197,7 @@ void SynEdit::RegisterEscapes(std::string_view utf8) const {
         if (end - p >= 4 && (static_cast<unsigned char>(p[1]) & 0xF0) == 0xB0) {
             char32_t cp = ((p[0] & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) |
                           ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
+            if (cp932::isLoneLeadEscape(cp)) mayHoldLoneLeads_ = true;
             if (cp932::isEscape(cp) && representations_.insert(cp).second) {
                 std::string key(p, 4);
                 std::string label = cp932::escapeLabel(cp);
@@ -206,6 +212,8 @@ void SynEdit::RegisterEscapes(std::string_view utf8) const {
 
 void SynEdit::SetText(std::string_view sjis) {
     std::string utf8 = cp932::decode(NormaliseLineEnds(sjis));
+    mayHoldLoneLeads_ = false;
+    seams_.clear();
     RegisterEscapes(utf8);
     settingText_ = true;
     // Scintilla wraps every line of an insertion at once when wrapping is on (seconds
@@ -229,47 +237,62 @@ void SynEdit::InsertUtf8Replacing(long start, long end, const std::string& utf8)
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.data());
 }
 
+// Makes the planned display edits front to back, each its own undo step when stepEach;
+// returns where the caret of edit number caretOf stands afterwards.
+long SynEdit::ApplyDisplayEdits(const std::vector<cp932::DisplayEdit>& edits, bool stepEach,
+                                std::size_t caretOf) {
+    long shift = 0, caret = 0;
+    splicing_ = true;  // what these edits put in is what the bytes form: no seams to mend
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        const cp932::DisplayEdit& d = edits[i];
+        RegisterEscapes(d.utf8);
+        if (stepEach) SendScintilla(SCI_BEGINUNDOACTION);
+        InsertUtf8Replacing(static_cast<long>(d.from) + shift, static_cast<long>(d.to) + shift, d.utf8);
+        if (stepEach) SendScintilla(SCI_ENDUNDOACTION);
+        if (i == caretOf) caret = static_cast<long>(d.from + d.caret) + shift;
+        shift += static_cast<long>(d.utf8.size()) - static_cast<long>(d.to - d.from);
+    }
+    splicing_ = false;
+    return InsideLineBreak(caret) ? caret + 1 : caret;
+}
+
 void SynEdit::SetSelTextExternal(std::string_view sjis) {
-    Batch batch(*this);
-    std::string utf8 = cp932::decode(sjis);
-    RegisterEscapes(utf8);
-    SendScintilla(SCI_BEGINUNDOACTION);
-    long caret;
+    Batch batch(*this, false);
+    const std::string_view doc = RangeView(0, DocLength());
+    std::vector<cp932::ByteEdit> edits;
+    std::size_t caretOf = 0;
     const int n = static_cast<int>(SendScintilla(SCI_GETSELECTIONS));
     if (SendScintilla(SCI_SELECTIONISRECTANGLE) && n > 1) {
         // One row of the new text per row of the rectangle when the counts agree;
         // otherwise the whole text goes where the rectangle starts.
-        std::vector<std::string> rows;
+        std::vector<std::string_view> rows;
         std::size_t from = 0, cut;
-        while ((cut = utf8.find("\r\n", from)) != std::string::npos) {
-            rows.push_back(utf8.substr(from, cut - from));
+        while ((cut = sjis.find("\r\n", from)) != std::string_view::npos) {
+            rows.push_back(sjis.substr(from, cut - from));
             from = cut + 2;
         }
-        rows.push_back(utf8.substr(from));
-        bool rowWise = static_cast<int>(rows.size()) == n;
-        std::vector<std::pair<long, long>> ranges;
-        for (int i = 0; i < n; ++i)
-            ranges.emplace_back(SendScintilla(SCI_GETSELECTIONNSTART, i),
-                                SendScintilla(SCI_GETSELECTIONNEND, i));
-        std::sort(ranges.begin(), ranges.end());
-        caret = 0;
-        QuietEdits quiet(*this);
-        for (int i = n - 1; i >= 0; --i) {
-            const std::string& text = rowWise ? rows[i] : (i == 0 ? utf8 : std::string());
-            InsertUtf8Replacing(ranges[i].first, ranges[i].second, text);
-            if (i == n - 1 || !rowWise) caret = ranges[i].first + static_cast<long>(text.size());
+        rows.push_back(sjis.substr(from));
+        const bool rowWise = static_cast<int>(rows.size()) == n;
+        for (const auto& [start, end] : SelectionRanges()) {
+            const std::size_t i = edits.size();
+            const std::string_view text = rowWise ? rows[i] : (i == 0 ? sjis : std::string_view());
+            edits.push_back({static_cast<std::size_t>(start), static_cast<std::size_t>(end), 0, 0,
+                             std::string(text)});
         }
-        if (rowWise) {
-            long shift = 0;
-            for (int i = 0; i < n - 1; ++i)
-                shift += static_cast<long>(rows[i].size()) - (ranges[i].second - ranges[i].first);
-            caret += shift;
-        }
+        caretOf = rowWise ? edits.size() - 1 : 0;
     } else {
-        long start = SendScintilla(SCI_GETSELECTIONSTART);
-        long end = SendScintilla(SCI_GETSELECTIONEND);
-        InsertUtf8Replacing(start, end, utf8);
-        caret = start + static_cast<long>(utf8.size());
+        edits.push_back({static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONSTART)),
+                         static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONEND)), 0,
+                         static_cast<std::size_t>(ExactCut()), std::string(sjis)});
+    }
+    const auto plan = cp932::PlanDisplayEdits(doc, edits);
+    SendScintilla(SCI_BEGINUNDOACTION);
+    long caret;
+    if (edits.size() > 1) {
+        QuietEdits quiet(*this);
+        caret = ApplyDisplayEdits(plan, false, caretOf);
+    } else {
+        caret = ApplyDisplayEdits(plan, false, 0);
     }
     SendScintilla(SCI_ENDUNDOACTION);
     SendScintilla(SCI_GOTOPOS, caret);
@@ -277,88 +300,106 @@ void SynEdit::SetSelTextExternal(std::string_view sjis) {
 
 void SynEdit::ReplaceRanges(const std::vector<Range>& ranges, std::string_view replacement) {
     if (ranges.empty()) return;
-    Batch batch(*this);
-    const std::string utf8 = cp932::decode(replacement);
-    RegisterEscapes(utf8);
-    // Map every offset to a position in one forward walk over the unchanged text.
-    std::vector<std::pair<long, long>> positions;
-    positions.reserve(ranges.size());
-    {
-        const long length = DocLength();
-        std::string_view doc = RangeView(0, length);
-        long pos = 0;
-        long long at = 0;
-        auto advanceTo = [&](long long offset) {
-            while (pos < length && at < offset) {
-                int n = Utf8SequenceLength(static_cast<unsigned char>(doc[pos]));
-                n = static_cast<int>(std::min<long>(n, length - pos));
-                at += static_cast<long long>(cp932::encodedLength(doc.substr(pos, n)));
-                pos += n;
-            }
-            return pos;
-        };
-        for (const Range& r : ranges) {
-            long s = advanceTo(r.start);
-            long e = advanceTo(r.start + r.length);
-            positions.emplace_back(s, e);
-        }
-    }
+    Batch batch(*this, false);
+    std::vector<cp932::ByteRange> byteRanges;
+    byteRanges.reserve(ranges.size());
+    for (const Range& r : ranges)
+        byteRanges.push_back({static_cast<std::size_t>(r.start), static_cast<std::size_t>(r.start + r.length)});
+    const std::string_view doc = RangeView(0, DocLength());
+    const auto plan =
+        cp932::PlanDisplayEdits(doc, cp932::EditsOfRanges(doc, {}, byteRanges, replacement));
     QuietEdits quiet(*this);
-    long shift = 0;
-    for (const auto& [s, e] : positions) {
-        SendScintilla(SCI_BEGINUNDOACTION);
-        InsertUtf8Replacing(s + shift, e + shift, utf8);
-        SendScintilla(SCI_ENDUNDOACTION);
-        shift += static_cast<long>(utf8.size()) - (e - s);
-    }
-    SendScintilla(SCI_GOTOPOS, positions.back().second + shift);
+    SendScintilla(SCI_GOTOPOS, ApplyDisplayEdits(plan, true, plan.size() - 1));
 }
 
 // ---- selection and caret ---------------------------------------------------------------
 
-long long SynEdit::SelStart() const {
+std::vector<std::pair<long, long>> SynEdit::SelectionRanges() const {
+    std::vector<std::pair<long, long>> ranges;
     const int n = static_cast<int>(SendScintilla(SCI_GETSELECTIONS));
-    long start = SendScintilla(SCI_GETSELECTIONNSTART, 0);
-    for (int i = 1; i < n; ++i) start = std::min(start, SendScintilla(SCI_GETSELECTIONNSTART, i));
-    return OffsetOfPosition(start);
+    for (int i = 0; i < n; ++i)
+        ranges.emplace_back(SendScintilla(SCI_GETSELECTIONNSTART, i), SendScintilla(SCI_GETSELECTIONNEND, i));
+    std::sort(ranges.begin(), ranges.end());
+    return ranges;
+}
+
+bool SynEdit::IsRectangle() const {
+    return SendScintilla(SCI_SELECTIONISRECTANGLE) && SendScintilla(SCI_GETSELECTIONS) > 1;
+}
+
+int SynEdit::ExactCut() const {
+    const ExactEnd& x = exactEnd_;
+    if (x.cut == 0 || x.change != changeCounter_ || IsRectangle() ||
+        x.anchor != SendScintilla(SCI_GETANCHOR) || x.caret != SendScintilla(SCI_GETCURRENTPOS))
+        return 0;
+    return x.cut;
+}
+
+long long SynEdit::SelStart() const {
+    return OffsetOfPosition(SelectionRanges().front().first);
 }
 
 std::string SynEdit::SelText() const {
-    const int n = static_cast<int>(SendScintilla(SCI_GETSELECTIONS));
-    if (SendScintilla(SCI_SELECTIONISRECTANGLE) && n > 1) {
-        std::vector<std::pair<long, long>> ranges;
-        for (int i = 0; i < n; ++i)
-            ranges.emplace_back(SendScintilla(SCI_GETSELECTIONNSTART, i),
-                                SendScintilla(SCI_GETSELECTIONNEND, i));
-        std::sort(ranges.begin(), ranges.end());
+    if (IsRectangle()) {
         std::string out;
+        const auto ranges = SelectionRanges();
         for (std::size_t i = 0; i < ranges.size(); ++i) {
-            if (i) out += "\r\n";
+            if (i > 0) out += "\r\n";
             out += cp932::encode(RangeView(ranges[i].first, ranges[i].second));
         }
         return out;
     }
-    return cp932::encode(
+    std::string text = cp932::encode(
         RangeView(SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND)));
+    text.resize(text.size() - static_cast<std::size_t>(ExactCut()));
+    return text;
 }
 
 long long SynEdit::SelLength() const {
-    if (SendScintilla(SCI_SELECTIONISRECTANGLE) && SendScintilla(SCI_GETSELECTIONS) > 1)
-        return static_cast<long long>(SelText().size());
-    return static_cast<long long>(cp932::encodedLength(
-        RangeView(SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND))));
+    if (IsRectangle()) {
+        // From the rectangle's first character to the end of its last row; the text a
+        // copy takes has line ends of its own between the rows.
+        const auto ranges = SelectionRanges();
+        long last = 0;
+        for (const auto& r : ranges) last = std::max(last, r.second);
+        return static_cast<long long>(cp932::encodedLength(RangeView(ranges.front().first, last)));
+    }
+    return static_cast<long long>(cp932::encodedLength(RangeView(
+               SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND)))) -
+           ExactCut();
 }
 
 bool SynEdit::SelAvail() const { return SendScintilla(SCI_GETSELECTIONEMPTY) == 0; }
+
+SelectionExtent SynEdit::Extent() const {
+    if (IsRectangle())
+        return {SendScintilla(SCI_GETRECTANGULARSELECTIONANCHOR),
+                SendScintilla(SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE),
+                SendScintilla(SCI_GETRECTANGULARSELECTIONCARET),
+                SendScintilla(SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE), true, 0};
+    const long main = SendScintilla(SCI_GETMAINSELECTION);
+    return {SendScintilla(SCI_GETANCHOR), SendScintilla(SCI_GETSELECTIONNANCHORVIRTUALSPACE, main),
+            SendScintilla(SCI_GETCURRENTPOS), SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, main),
+            false, ExactCut()};
+}
 
 void SynEdit::SetSelStart(long long offset) {
     SendScintilla(SCI_GOTOPOS, PositionOfOffset(offset));
 }
 
+// The selection shows whole characters and never ends between CR and LF; an end the
+// editor cannot show (inside a two-byte character, or on the CR of a line break) shows
+// the whole character or line break, while SelLength, SelText and replacing the
+// selection keep to the bytes asked for.
 void SynEdit::SetSelLength(long long length) {
-    long start = SendScintilla(SCI_GETSELECTIONSTART);
-    long end = PositionOfOffset(OffsetOfPosition(start) + std::max(0LL, length));
-    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(start), end);
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const auto want = static_cast<std::size_t>(std::max(0LL, length));
+    cp932::OffsetWalk walk(RangeView(0, DocLength()), {static_cast<std::size_t>(start), 0});
+    cp932::Place end = walk.After(want);
+    if (InsideLineBreak(static_cast<long>(end.pos))) end = {end.pos + 1, end.offset + 1};
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(start), static_cast<long>(end.pos));
+    exactEnd_ = {SendScintilla(SCI_GETANCHOR), SendScintilla(SCI_GETCURRENTPOS), changeCounter_,
+                 static_cast<int>(end.offset - std::min(end.offset, want))};
 }
 
 int SynEdit::CaretY() const {
@@ -379,25 +420,51 @@ bool SynEdit::CanUndo() const { return SendScintilla(SCI_CANUNDO) != 0; }
 bool SynEdit::CanRedo() const { return SendScintilla(SCI_CANREDO) != 0; }
 
 void SynEdit::Undo() {
-    Batch batch(*this);
+    Batch batch(*this, false);
     SendScintilla(SCI_UNDO);
 }
 
 void SynEdit::Redo() {
-    Batch batch(*this);
+    Batch batch(*this, false);
     SendScintilla(SCI_REDO);
 }
 
 void SynEdit::ClearUndo() { SendScintilla(SCI_EMPTYUNDOBUFFER); }
 
-void SynEdit::CutToClipboard() {
-    Batch batch(*this);
-    cut();
+// The clipboard gets the Unicode text other programs read and, for the program itself,
+// the exact bytes (QScintilla's own copy would stop at a NUL byte).
+QMimeData* SynEdit::MimeOf(const std::string& sjis, bool rectangular) const {
+    QMimeData* mime = QsciScintilla::toMimeData(
+        QByteArray::fromStdString(cp932::decodeForOthers(sjis)), rectangular);
+    mime->setData(kSjisMime, QByteArray::fromStdString(sjis));
+    return mime;
 }
 
-void SynEdit::CopyToClipboard() { copy(); }
+QMimeData* SynEdit::toMimeData(const QByteArray& text, bool rectangular) const {
+    return MimeOf(cp932::encode(text.toStdString()), rectangular);
+}
+
+void SynEdit::CutToClipboard() {
+    if (!SelAvail()) return;
+    Batch batch(*this);
+    CopyToClipboard();
+    ClearSelection();
+}
+
+void SynEdit::CopyToClipboard() {
+    if (!SelAvail()) return;
+    QApplication::clipboard()->setMimeData(MimeOf(SelText(), IsRectangle()));
+}
 
 void SynEdit::PasteFromClipboard() {
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    bool rectangular = false;
+    if (mime) QsciScintilla::fromMimeData(mime, rectangular);
+    if (mime && mime->hasFormat(kSjisMime) && !rectangular && !IsRectangle()) {
+        // Our own copy: its bytes go in exactly, as one undo step.
+        SetSelTextExternal(mime->data(kSjisMime).toStdString());
+        return;
+    }
     Batch batch(*this);
     SendScintilla(SCI_BEGINUNDOACTION);
     paste();
@@ -406,6 +473,10 @@ void SynEdit::PasteFromClipboard() {
 
 void SynEdit::ClearSelection() {
     if (!SelAvail()) return;
+    if (ExactCut() > 0) {  // the selection ends inside a character: delete just its bytes
+        SetSelTextExternal({});
+        return;
+    }
     Batch batch(*this);
     SendScintilla(SCI_CLEAR);
 }
@@ -414,15 +485,64 @@ void SynEdit::SelectAllText() { SendScintilla(SCI_SELECTALL); }
 
 // ---- change notification ----------------------------------------------------------------
 
-void SynEdit::OnModified(int, int type, const char*, int, int, int, int, int, int, int) {
+void SynEdit::OnModified(int position, int type, const char*, int length, int, int, int, int, int,
+                         int) {
     if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))) return;
     ++changeCounter_;
+    if (mayHoldLoneLeads_ && !splicing_ && !(type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)))
+        NoteSeam(type & SC_MOD_INSERTTEXT, position, length);
     if (settingText_ || composing_) return;
     if (batchDepth_ > 0) {
         pendingChange_ = true;
         return;
     }
     emit Changed();
+}
+
+// ---- lead bytes joined by the user's edits ------------------------------------------------
+
+// Joints an edit made: both ends of an insertion, the place of a deletion. Joints noted
+// earlier move with the text.
+void SynEdit::NoteSeam(bool insertion, long position, long length) {
+    for (long& seam : seams_) {
+        if (insertion && seam >= position)
+            seam += length;
+        else if (!insertion && seam > position)
+            seam = std::max(position, seam - length);
+    }
+    seams_.push_back(position);
+    if (insertion) seams_.push_back(position + length);
+}
+
+// A lead byte standing alone before a joint pairs with the byte after it when that can
+// be a second byte: the display is read again there so it shows what the bytes form.
+void SynEdit::RepairSeams() {
+    if (seams_.empty()) return;
+    std::sort(seams_.begin(), seams_.end());
+    seams_.erase(std::unique(seams_.begin(), seams_.end()), seams_.end());
+    std::vector<cp932::ByteEdit> edits;
+    for (long seam : seams_)
+        if (seam > 0 && seam <= DocLength()) edits.push_back({static_cast<std::size_t>(seam), static_cast<std::size_t>(seam), 0, 0, {}});
+    seams_.clear();
+    const std::string_view doc = RangeView(0, DocLength());
+    std::vector<cp932::DisplayEdit> plan;
+    for (cp932::DisplayEdit& d : cp932::PlanDisplayEdits(doc, edits))
+        if (doc.substr(d.from, d.to - d.from) != d.utf8) plan.push_back(std::move(d));
+    if (plan.empty()) return;
+    // The caret keeps its place in the text; inside a mended character it goes after it.
+    auto moved = [&plan](long pos) {
+        long shift = 0;
+        for (const cp932::DisplayEdit& d : plan) {
+            if (pos < static_cast<long>(d.from) || (pos == static_cast<long>(d.from) && d.to > d.from)) break;
+            if (pos < static_cast<long>(d.to)) return static_cast<long>(d.from + d.utf8.size()) + shift;
+            shift += static_cast<long>(d.utf8.size()) - static_cast<long>(d.to - d.from);
+        }
+        return pos + shift;
+    };
+    const long anchor = moved(SendScintilla(SCI_GETANCHOR)), caret = moved(SendScintilla(SCI_GETCURRENTPOS));
+    const bool plain = !IsRectangle();
+    ApplyDisplayEdits(plan, false, 0);
+    if (plain) SendScintilla(SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
 }
 
 // ---- URI styling -------------------------------------------------------------------------
@@ -507,10 +627,9 @@ void SynEdit::SetTextLook(const Look& look) {
 }
 
 void SynEdit::SetUriLook(int style, const Look& look) {
-    QColor textBack(static_cast<QRgb>(SendScintilla(SCI_STYLEGETBACK, kStyleText)));
     // Scintilla keeps colours as 0x00BBGGRR.
-    long raw = SendScintilla(SCI_STYLEGETBACK, kStyleText);
-    textBack = QColor(raw & 0xFF, (raw >> 8) & 0xFF, (raw >> 16) & 0xFF);
+    const long raw = SendScintilla(SCI_STYLEGETBACK, kStyleText);
+    const QColor textBack(raw & 0xFF, (raw >> 8) & 0xFF, (raw >> 16) & 0xFF);
     SetStyle(*this, style, look, textBack);
     SendScintilla(SCI_STYLESETHOTSPOT, style, 0L);
 }
@@ -636,6 +755,7 @@ void SynEdit::keyPressEvent(QKeyEvent* e) {
         e->accept();  // a disabled command's key does nothing at all
         return;
     }
+    if (ClipboardKey(e)) return;
     if (e->key() == Qt::Key_Insert && !(e->modifiers() & ~Qt::KeypadModifier))
         emit InsertKeyDown();
     Batch batch(*this);
@@ -660,6 +780,7 @@ void SynEdit::keyPressEvent(QKeyEvent* e) {
     QByteArray typed = e->text().toUtf8();
     std::string kept = typed.isEmpty() ? std::string()
                                        : cp932::decode(cp932::encodeExternal(typed.toStdString()));
+    RegisterEscapes(kept);
     const QString keptText = QString::fromStdString(kept);
     if (keptText.size() > 1 && keptText.toUcs4().size() > 1) {
         // QScintilla throws on a key event that carries several characters (some input
@@ -681,6 +802,22 @@ void SynEdit::keyPressEvent(QKeyEvent* e) {
                        static_cast<ushort>(e->count()));
     QsciScintilla::keyPressEvent(&replaced);
     e->setAccepted(replaced.isAccepted());
+}
+
+// Shift+Delete, Ctrl+Insert and Shift+Insert cut, copy and paste through the program's
+// own clipboard handling, like the window's commands do.
+bool SynEdit::ClipboardKey(QKeyEvent* e) {
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (e->key() == Qt::Key_Delete && mods == Qt::ShiftModifier)
+        CutToClipboard();
+    else if (e->key() == Qt::Key_Insert && mods == Qt::ControlModifier)
+        CopyToClipboard();
+    else if (e->key() == Qt::Key_Insert && mods == Qt::ShiftModifier)
+        PasteFromClipboard();
+    else
+        return false;
+    e->accept();
+    return true;
 }
 
 // A new line starts with the leading blanks of the line the caret was on, byte for
@@ -706,6 +843,7 @@ void SynEdit::inputMethodEvent(QInputMethodEvent* e) {
     }
     Batch batch(*this);
     std::string commit = cp932::decode(cp932::encodeExternal(e->commitString().toUtf8().toStdString()));
+    RegisterEscapes(commit);
     QInputMethodEvent filtered(e->preeditString(), e->attributes());
     filtered.setCommitString(QString::fromStdString(commit), e->replacementStart(),
                              e->replacementLength());
@@ -808,7 +946,9 @@ void SynEdit::dropEvent(QDropEvent* e) {
 
 QByteArray SynEdit::fromMimeData(const QMimeData* source, bool& rectangular) const {
     QByteArray raw = QsciScintilla::fromMimeData(source, rectangular);
-    std::string kept = cp932::decode(cp932::encodeExternal(raw.toStdString()));
+    std::string kept = source->hasFormat(kSjisMime)
+                           ? cp932::decode(source->data(kSjisMime).toStdString())
+                           : cp932::decode(cp932::encodeExternal(raw.toStdString()));
     RegisterEscapes(kept);
     return QByteArray::fromStdString(kept);
 }

@@ -18,7 +18,14 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "platform/windows/SelectionExtent.h"
+
+namespace cp932 {
+struct DisplayEdit;
+}
 
 class SynEdit : public QsciScintilla {
     Q_OBJECT
@@ -51,6 +58,7 @@ public:
     long long SelLength() const;
     std::string SelText() const;
     bool SelAvail() const;
+    SelectionExtent Extent() const;
     // Caret at the offset, nothing selected.
     void SetSelStart(long long offset);
     // Keeps the selection's start, moves its end.
@@ -147,6 +155,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
+    QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
 
 private:
     class Batch;  // groups the change events of one operation into one
@@ -160,6 +169,8 @@ private:
     void InsertUtf8Replacing(long start, long end, const std::string& utf8);
     void RegisterEscapes(std::string_view utf8) const;
     bool IsReserved(const QKeyEvent* e) const;
+    bool ClipboardKey(QKeyEvent* e);
+    QMimeData* MimeOf(const std::string& sjis, bool rectangular) const;
     void OnModified(int position, int type, const char* text, int length, int added, int line,
                     int foldNow, int foldPrev, int token, int annotationLines);
     void OnStyleNeeded(int position);
@@ -169,8 +180,26 @@ private:
     void ForwardMouse(QMouseEvent* e);
     void NewLineKeepingIndent(QKeyEvent* e);
     std::string_view RangeView(long start, long end) const;
+    bool InsideLineBreak(long position) const;
+    long ApplyDisplayEdits(const std::vector<cp932::DisplayEdit>& edits, bool stepEach,
+                           std::size_t caretOf);
+    std::vector<std::pair<long, long>> SelectionRanges() const;  // sorted
+    bool IsRectangle() const;
+    int ExactCut() const;
+    void NoteSeam(bool insertion, long position, long length);
+    void RepairSeams();  // bytes of the selection's last character that are not selected
     bool PointInSelection(const QPoint& p) const;
 
+    // Set by SetSelLength when the end it was given falls inside a character or line
+    // break: holds while the selection stays where it was put and the text unchanged.
+    struct ExactEnd {
+        long anchor = -1, caret = -1;
+        uint64_t change = 0;
+        int cut = 0;
+    } exactEnd_;
+    mutable bool mayHoldLoneLeads_ = false;  // an escape of a lead byte standing alone was put in
+    bool splicing_ = false;
+    std::vector<long> seams_;  // joints the user's edits made, looked at when the edit is done
     bool settingText_ = false;
     bool composing_ = false;
     int batchDepth_ = 0;

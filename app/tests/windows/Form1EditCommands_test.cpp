@@ -76,6 +76,16 @@ TEST_F(Form1EditTest, PanelsForCaretModesAndClock) {
     EXPECT_TRUE(form->SynEdit1->ColumnSelect());
 }
 
+// The clock is read once: a second reading after midnight would put Wednesday's name
+// beside Tuesday's time.
+TEST_F(Form1EditTest, ClockPanelReadsTheClockOnce) {
+    int readings = 0;
+    form->Now = [&readings] {
+        return readings++ == 0 ? At(2004, 5, 11, 23, 59, 59) : At(2004, 5, 12, 0, 0, 0);
+    };
+    EXPECT_EQ(Panel(0), QStringLiteral("2004/05/11(火) 23:59:59"));
+}
+
 TEST_F(Form1EditTest, StatusBarHasFivePanelsOfTheGivenWidths) {
     const int widths[] = {140, 90, 60, 45};
     for (int i = 0; i < 4; ++i) {
@@ -100,6 +110,49 @@ TEST_F(Form1EditTest, CopyOfABackwardsSelection) {
     EXPECT_EQ(QApplication::clipboard()->text(), "cde");
     EXPECT_FALSE(form->SynEdit1->SelAvail());
     EXPECT_EQ(form->SynEdit1->SelStart(), 5);
+}
+
+// A one-column rectangle over both "d": the caret goes after the second "d", not inside
+// the line break that the copied text's added line end would point into.
+TEST_F(Form1EditTest, CopyOfAColumnSelection) {
+    form->SynEdit1->SetText("abcdef\r\nabcdef\r\n");
+    form->SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONANCHOR, 3L);
+    form->SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONCARET, 12L);
+    EXPECT_EQ(form->SynEdit1->SelLength(), 9);
+    form->Copy->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "d\r\nd");
+    EXPECT_EQ(form->SynEdit1->SelStart(), 12);
+    Type(*form, "X");
+    EXPECT_EQ(form->SynEdit1->Text(), "abcdef\r\nabcdXef\r\n");
+}
+
+// Cut, copy and paste inside the program keep every byte, NUL included.
+TEST_F(Form1EditTest, CutCopyAndPasteKeepEveryByte) {
+    const std::string odd("a\0b\x80\xED\x40\x82\r\nc", 10);
+    form->SynEdit1->SetText(odd);
+    form->SelectAll->trigger();
+    form->Cut->trigger();
+    EXPECT_EQ(form->SynEdit1->Text(), "");
+    form->Paste->trigger();
+    form->SelectAll->trigger();
+    form->Copy->trigger();
+    form->Paste->trigger();
+    EXPECT_EQ(form->SynEdit1->Text(), odd + odd);
+    EXPECT_EQ(form->CurrentMemoCopy(), odd + odd + "\r\n");
+}
+
+// The count follows a column selection that grows into virtual space: its ends keep
+// their positions, only their virtual space changes.
+TEST_F(Form1EditTest, SelectionCountFollowsAColumnSelectionIntoVirtualSpace) {
+    form->SynEdit1->SetText("ab\r\nabcdef");
+    form->Settings.CountMultiByte = true;
+    SynEdit& e = *form->SynEdit1;
+    e.SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONANCHOR, 2L);
+    e.SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE, 2L);
+    e.SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONCARET, 6L);
+    EXPECT_EQ(Panel(4), QStringLiteral("選択文字数 ： 2"));  // "cd"
+    e.SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE, 4L);
+    EXPECT_EQ(Panel(4), QStringLiteral("選択文字数 ： 4"));  // "cdef"
 }
 
 TEST_F(Form1EditTest, CopyWithNothingSelectedLeavesTheClipboard) {

@@ -128,6 +128,26 @@ TEST(Form1Memo, StartCursorBeyondTheTextGoesToTheLastLine) {
     EXPECT_EQ(form->SynEdit1->CaretY(), form->SynEdit1->LineCount());
 }
 
+// The memo was edited elsewhere between runs: the saved caret now falls between CR and
+// LF. Typing there must not split the line end.
+TEST(Form1Memo, StartCursorInsideALineBreak) {
+    ProgramFolder folder;
+    {
+        FakeDialogs dialogs;
+        auto form = Start(folder);
+        ASSERT_TRUE(CloseForm(*form));
+    }
+    IniFile ini = IniFile::Parse(filetest::Slurp(folder.Ini()));
+    ini.WriteInteger("Quillora", "StartCursor", 3);
+    filetest::Spit(folder.Ini(), ini.Serialize());
+    filetest::Spit(folder.Memo(), "ab\r\ncd\r\n");
+    FakeDialogs dialogs;
+    auto form = Start(folder);
+    Type(*form, "X");
+    ASSERT_TRUE(CloseForm(*form));
+    EXPECT_EQ(filetest::Slurp(folder.Memo()), "abX\r\ncd\r\n");
+}
+
 TEST(Form1Memo, ModifiedMarkComesWithAnEditAndGoesWithUndo) {
     ProgramFolder folder;
     filetest::Spit(folder.Memo(), "text\r\n");

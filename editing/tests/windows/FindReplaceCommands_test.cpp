@@ -11,6 +11,7 @@
 
 #include "editing/tests/logic/SjisTestSupport.h"
 #include "editing/windows/FindReplace.h"
+#include "platform/logic/Cp932.h"
 #include "EditWindowTestSupport.h"
 
 namespace {
@@ -184,6 +185,51 @@ TEST_F(FindReplaceTest, ReplaceFindNextSearchesForwardOnlyWithItsOwnText) {
     commands.ReplaceDialog1Find();
     EXPECT_EQ(SelectionOf(editor), (Selection{6, 2}));
     EXPECT_EQ(boxes.messages, std::vector<ShownMessage>{NotFound("ab")});
+}
+
+// A find text that ends in a lone lead byte (pasted from an escape blob) matches the
+// first byte of a character; find, replace and replace all all keep the second byte.
+TEST_F(FindReplaceTest, FindTextEndingInALoneLeadByte) {
+    const std::string text = "\x83\x41\x83\x41";  // アア
+    const std::string shownLead = cp932::decode("\x83");
+    editor.SetText(text);
+    commands.FindDialog1->SetFindText("\x83");
+    commands.FindDialog1Find();
+    EXPECT_EQ(SelectionOf(editor), (Selection{0, 1}));
+    commands.FindDialog1Find();
+    EXPECT_EQ(SelectionOf(editor), (Selection{2, 1}));
+    commands.FindDialog1Find();
+    EXPECT_EQ(boxes.messages, std::vector<ShownMessage>{NotFound(shownLead.c_str())});
+
+    editor.SetText(text);
+    commands.ReplaceDialog1->SetFindText("\x83");
+    commands.ReplaceDialog1->SetReplaceText("\x78");
+    commands.ReplaceDialog1->ReplaceButton->click();
+    EXPECT_EQ(editor.Text(), "\x78\x41\x83\x41");
+    EXPECT_EQ(SelectionOf(editor), (Selection{1, 0}));
+    commands.ReplaceDialog1->ReplaceButton->click();
+    EXPECT_EQ(editor.Text(), "\x78\x41\x78\x41");
+
+    editor.SetText(text);
+    commands.ReplaceDialog1->ReplaceAllButton->click();
+    EXPECT_EQ(editor.Text(), "\x78\x41\x78\x41");
+    EXPECT_EQ(SelectionOf(editor), (Selection{3, 0}));
+}
+
+// é has no Shift_JIS form: no memo can hold it, so it is found nowhere (it used to be
+// searched as the "?" it would become).
+TEST_F(FindReplaceTest, FindTextWithoutShiftJisFormIsFoundNowhere) {
+    editor.SetText("what? who?");
+    commands.FindDialog1->FindEdit->setText(QString::fromUtf8("\xC3\xA9"));
+    commands.FindDialog1Find();
+    commands.ReplaceDialog1->FindEdit->setText(QString::fromUtf8("\xC3\xA9"));
+    commands.ReplaceDialog1->SetReplaceText("!");
+    commands.ReplaceDialog1Find();
+    commands.ReplaceDialog1->ReplaceAllButton->click();
+    EXPECT_EQ(editor.Text(), "what? who?");
+    EXPECT_EQ(SelectionOf(editor), (Selection{0, 0}));
+    EXPECT_EQ(boxes.messages,
+              (std::vector<ShownMessage>{NotFound("\xC3\xA9"), NotFound("\xC3\xA9")}));
 }
 
 // ---- replace all -----------------------------------------------------------------------

@@ -52,6 +52,9 @@ TEST(SearchTextLimit, PastedTextIsCutAtACharacter) {
         {"half-width kana are one byte", Repeat("a", 250), 250, QStringLiteral("ｶﾞｶﾞｶﾞ"),
          Repeat("a", 250) + QStringLiteral("ｶﾞｶﾞｶ")},
         {"nothing fits", Repeat("a", 255), 3, QStringLiteral("z"), Repeat("a", 255)},
+        // The paste repeats the text after it: only the edit's own place tells them apart.
+        {"repeating what follows", "abc" + Repeat("-", 251), 0, QStringLiteral("abc"),
+         "aabc" + Repeat("-", 251)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

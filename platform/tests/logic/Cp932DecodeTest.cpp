@@ -93,4 +93,36 @@ TEST(Cp932EscapeLabel, ShowsRawBytesOrTheDuplicatesCharacter) {
     for (const auto& c : cases) EXPECT_EQ(cp932::escapeLabel(c.cp), c.label) << std::hex << static_cast<unsigned>(c.cp);
 }
 
+// What other programs get on the clipboard: the duplicates as the characters Windows
+// gives them, every other escape as U+FFFD, everything else as decode() shows it.
+TEST(Cp932DecodeForOthers, DuplicatesBecomeTheirCharactersOtherEscapesTheReplacement) {
+    struct Case {
+        std::string sjis;
+        std::string text;
+    };
+    const std::string fffd = utf8(0xFFFD);
+    const Case cases[] = {
+        {bytes({0xED, 0x40}), "\xE7\xBA\x8A"},  // 纊
+        {bytes({0x87, 0x90}), "\xE2\x89\x92"},  // ≒
+        {bytes({0xFA, 0x4A}), "\xE2\x85\xA0"},  // Ⅰ
+        {bytes({0xEE, 0xF9}), "\xEF\xBF\xA2"},  // ￢
+        {bytes({0xFA, 0x54}), "\xEF\xBF\xA2"},  // ￢, the IBM code
+        {bytes({'a', 0x00, 'b'}), bytes({'a', 0x00, 'b'})},
+        {bytes({0x80, 0xA0, 0xFD}), fffd + fffd + fffd},
+        {bytes({0x83, '\r', '\n', 0x81, 0x7F}), fffd + "\r\n" + fffd},
+        {bytes({0x82, 0xA0, 0xB6}), "\xE3\x81\x82\xEF\xBD\xB6"},  // あｶ
+    };
+    for (const auto& c : cases) EXPECT_EQ(cp932::decodeForOthers(c.sjis), c.text) << c.text;
+}
+
+TEST(Cp932FirstCharSize, AgreesWithEncodedLength) {
+    const std::string samples[] = {"a", "\xE3\x81\x82", "\xEF\xBD\xB6", utf8(esc(0x83)),
+                                   utf8(esc(0x8341)), "\xC3\xA9", "\x80", "\xF0\x9F\x98\x80"};
+    for (const std::string& s : samples) {
+        const cp932::CharSize size = cp932::firstCharSize(s + "tail");
+        EXPECT_EQ(static_cast<std::size_t>(size.utf8), s.size()) << s;
+        EXPECT_EQ(static_cast<std::size_t>(size.sjis), cp932::encodedLength(s)) << s;
+    }
+}
+
 }  // namespace

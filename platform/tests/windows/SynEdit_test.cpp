@@ -76,6 +76,78 @@ TEST(SynEditBytes, OffsetInsideATwoByteCharacterStaysBeforeIt) {
     EXPECT_EQ(e.SelStart(), 2);
 }
 
+// A caret put inside a line break stands before it; typing there keeps the line end.
+TEST(SynEditBytes, NoOffsetLeavesTheCaretInsideALineBreak) {
+    SynEdit e;
+    e.SetText("ab\r\ncd\r\n");
+    e.SetSelStart(3);
+    EXPECT_EQ(e.SelStart(), 2);
+    QTest::keyClick(&e, Qt::Key_X);
+    EXPECT_EQ(e.Text(), "abx\r\ncd\r\n");
+    // A selection ending on the CR shows the whole line break but holds the CR only.
+    e.SetSelStart(1);
+    e.SetSelLength(3);
+    EXPECT_EQ(e.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), 5);
+    EXPECT_EQ(e.SelLength(), 3);
+    EXPECT_EQ(e.SelText(), "bx\r");
+}
+
+// A selection may end inside a two-byte character (a find text ending in a lone lead
+// byte): the editor shows the whole character, but the bytes are what was asked for.
+TEST(SynEditBytes, SelectionEndingInsideACharacterKeepsItsBytes) {
+    SynEdit e;
+    e.SetText("\x83\x41\x83\x41");  // アア
+    e.SetSelStart(0);
+    e.SetSelLength(1);
+    EXPECT_TRUE(e.SelAvail());
+    EXPECT_EQ(e.SelLength(), 1);
+    EXPECT_EQ(e.SelText(), "\x83");
+    e.SetSelTextExternal("x");
+    EXPECT_EQ(e.Text(), "xA\x83\x41");
+    EXPECT_EQ(e.SelStart(), 1);
+    e.SetSelStart(2);
+    e.SetSelLength(1);
+    e.ClearSelection();
+    EXPECT_EQ(e.Text(), "xAA");
+    // Moving the caret ends the exact selection: the editor's own selection counts.
+    e.SetSelStart(0);
+    e.SetSelLength(1);
+    QTest::keyClick(&e, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(e.SelLength(), 2);
+}
+
+// A lead byte standing alone joins the byte the user's edit puts after it: the editor
+// shows the character the bytes form, so its offsets and the text's characters agree.
+TEST(SynEditBytes, LeadByteJoinedByAnEditShowsTheCharacterTheBytesForm) {
+    SynEdit e;
+    e.SetText("\x83\r\nA");  // a lone lead byte, a line end, A
+    e.SetSelStart(1);
+    QTest::keyClick(&e, Qt::Key_Delete);  // deletes the line end: 83 41 is ア
+    EXPECT_EQ(e.Text(), "\x83\x41");
+    EXPECT_EQ(e.SendScintilla(QsciScintillaBase::SCI_GETLENGTH), 3);  // one character
+    EXPECT_EQ(e.SelStart(), 2);
+    e.SetSelStart(1);
+    EXPECT_EQ(e.SelStart(), 0);  // no place inside the character
+    e.Undo();  // the deletion and the re-reading were one step
+    EXPECT_EQ(e.Text(), "\x83\r\nA");
+    EXPECT_FALSE(e.CanUndo());
+    e.SetSelStart(1);
+    QTest::keyClick(&e, Qt::Key_B);  // typed between the lead byte and the line end
+    EXPECT_EQ(e.Text(), "\x83\x62\r\nA");
+    EXPECT_EQ(e.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 0L), 3);
+    EXPECT_EQ(e.SelStart(), 2);
+}
+
+TEST(SynEditBytes, ColumnSelectionLengthReachesItsLastRow) {
+    SynEdit e;
+    e.SetText("abcdef\r\nabcdef\r\n");
+    e.SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONANCHOR, 3L);
+    e.SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONCARET, 12L);
+    EXPECT_EQ(e.SelStart(), 3);
+    EXPECT_EQ(e.SelLength(), 9);
+    EXPECT_EQ(e.SelText(), "d\r\nd");
+}
+
 TEST(SynEditBytes, CaretBeyondTheLineEndCounts) {
     SynEdit e;
     e.SetText("ab\r\nlonger line");
@@ -166,16 +238,40 @@ TEST(SynEditInput, KeyEventCarryingSeveralCharacters) {
     EXPECT_EQ(e.Text(), Sjis("日本語ab?"));
 }
 
-TEST(SynEditInput, PastedTextIsFilteredAndEscapesSurviveACopy) {
+TEST(SynEditInput, TextPastedFromOtherProgramsIsFiltered) {
     SynEdit e;
-    e.SetText(std::string("x\x80y", 3));
+    e.SetText("x");
+    QApplication::clipboard()->setText(QString::fromUtf8("a\xC3\xA9\xE7\xBA\x8A\xEF\xBF\xBD"));
+    e.SetSelStart(1);
+    e.PasteFromClipboard();
+    // e-acute and U+FFFD have no code; 纊 takes the code Windows gives the character.
+    EXPECT_EQ(e.Text(), "xa?\xFA\x5C?");
+}
+
+// Every byte survives cut, copy and paste inside the program, NUL included; other
+// programs read the duplicates as their characters and other odd bytes as U+FFFD.
+TEST(SynEditClipboard, OwnCopiesKeepEveryByteOthersReadUnicode) {
+    const std::string odd = std::string("a\0b\x80\xED\x40\xFA\x4A\x87\x90\xEE\xF9\xFA\x54\x83", 15);
+    SynEdit e;
+    e.SetText(odd);
     e.SelectAllText();
     e.CopyToClipboard();
-    QApplication::clipboard()->setText(QApplication::clipboard()->text() +
-                                       QString::fromUtf8("\xC3\xA9"));
-    e.SetSelStart(3);
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    EXPECT_EQ(mime->text(), QString::fromUtf8("a") + QChar(0) +
+                                QString::fromUtf8("b\xEF\xBF\xBD纊Ⅰ≒￢￢\xEF\xBF\xBD"));
+    e.SetSelStart(static_cast<long long>(odd.size()));
     e.PasteFromClipboard();
-    EXPECT_EQ(e.Text(), std::string("x\x80yx\x80y?", 7));
+    EXPECT_EQ(e.Text(), odd + odd);
+    EXPECT_EQ(e.SelStart(), static_cast<long long>(2 * odd.size()));
+    e.SetSelStart(0);
+    e.SetSelLength(static_cast<long long>(odd.size()));
+    e.CutToClipboard();
+    EXPECT_EQ(e.Text(), odd);
+    e.Undo();
+    EXPECT_EQ(e.Text(), odd + odd);  // the cut was one step
+    e.SetSelStart(1);
+    QTest::keyClick(&e, Qt::Key_Insert, Qt::ShiftModifier);  // the editor's own paste key
+    EXPECT_EQ(e.Text(), odd.substr(0, 1) + odd + odd.substr(1) + odd);
 }
 
 TEST(SynEditKeys, ReservedKeysNeverReachTheEditor) {
