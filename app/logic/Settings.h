@@ -77,6 +77,12 @@ struct Settings {
     bool WordWrap = true;
     std::array<std::string, 5> FileHistory;
     int32_t SelSearchList = 0;
+    // Mail over TLS with a login; their defaults send mail as before.
+    int32_t SMTPSecurity = 0;  // 0 none, 1 STARTTLS, 2 TLS from the start
+    bool SMTPAuth = false;
+    std::string SMTPUsername;
+    std::string SMTPPassword;  // in clear here; only the file holds the protected form
+    int32_t POPSecurity = 0;  // 0 none, 1 STLS, 2 TLS from the start
 
     bool operator==(const Settings&) const = default;
 };

@@ -24,10 +24,10 @@ double ReadNumber(const IniFile& ini, std::string_view key, double def) {
     return (ec == std::errc() && ptr == end) ? value : def;
 }
 
-// The password as stored: a value this user cannot open is no password, but neither is
+// A password as stored: a value this user cannot open is no password, but neither is
 // it a clear one to be re-protected (that would store the protected text as the secret).
-std::string RevealPassword(const IniFile& ini, PasswordProtector& protector) {
-    std::string stored = ini.ReadString(kSec, "POPPassword", "");
+std::string RevealPassword(const IniFile& ini, std::string_view key, PasswordProtector& protector) {
+    std::string stored = ini.ReadString(kSec, key, "");
     if (stored.empty()) return stored;
     if (std::optional<std::string> clear = protector.Reveal(stored)) return *clear;
     if (protector.IsProtectedForm(stored)) return {};
@@ -37,9 +37,9 @@ std::string RevealPassword(const IniFile& ini, PasswordProtector& protector) {
 // Never writes the password in clear. When it cannot be protected, or when the file holds
 // a protected value this user cannot open at the moment (a key file gone missing or
 // refused) and nothing new was entered, the file keeps what it has rather than losing it.
-std::string StoredPassword(const IniFile& ini, const std::string& password,
+std::string StoredPassword(const IniFile& ini, std::string_view key, const std::string& password,
                            PasswordProtector& protector) {
-    std::string current = ini.ReadString(kSec, "POPPassword", "");
+    std::string current = ini.ReadString(kSec, key, "");
     bool keepCurrent = protector.IsProtectedForm(current) && !protector.Reveal(current);
     if (password.empty()) return keepCurrent ? current : std::string();
     std::string sealed = protector.Protect(password);
@@ -47,17 +47,20 @@ std::string StoredPassword(const IniFile& ini, const std::string& password,
     return protector.IsProtectedForm(current) ? current : std::string();
 }
 
-void WriteKeys(IniFile& ini, const Settings& s, const WindowValues& w,
-               const std::string& storedPassword) {
+// protector: nullptr writes every password empty (a new file has none).
+void WriteKeys(IniFile& ini, const Settings& s, const WindowValues& w, PasswordProtector* protector) {
     for (const SettingKey& key : SavedSettingKeys()) {
         std::visit(Overloaded{
                        [&](int32_t Settings::*f) { ini.WriteInteger(kSec, key.name, s.*f); },
                        [&](bool Settings::*f) { ini.WriteBool(kSec, key.name, s.*f); },
                        [&](std::string Settings::*f) {
-                           ini.WriteString(kSec, key.name,
-                                           key.kind == SettingKind::ProtectedString
-                                               ? storedPassword
-                                               : s.*f);
+                           if (key.kind != SettingKind::ProtectedString)
+                               ini.WriteString(kSec, key.name, s.*f);
+                           else if (!protector)
+                               ini.WriteString(kSec, key.name, "");
+                           else  // read from the image before this key is written
+                               ini.WriteString(kSec, key.name,
+                                               StoredPassword(ini, key.name, s.*f, *protector));
                        },
                        [&](double Settings::*) { ini.WriteString(kSec, key.name, kWrittenVersion); },
                        [&](int32_t WindowValues::*f) { ini.WriteInteger(kSec, key.name, w.*f); },
@@ -76,7 +79,7 @@ void ReadKeys(const IniFile& ini, Settings& s, WindowValues& w, PasswordProtecto
                        [&](bool Settings::*f) { s.*f = ini.ReadBool(kSec, key.name, s.*f); },
                        [&](std::string Settings::*f) {
                            s.*f = key.kind == SettingKind::ProtectedString
-                                      ? RevealPassword(ini, protector)
+                                      ? RevealPassword(ini, key.name, protector)
                                       : ini.ReadString(kSec, key.name, s.*f);
                        },
                        [&](double Settings::*f) { s.*f = ReadNumber(ini, key.name, s.*f); },
@@ -97,7 +100,7 @@ IniFile CreateSettingsImage(std::string_view programDir) {
     IniFile ini;
     ini.WriteString(kSec, "OutFileName", "output.txt");
     ini.WriteString(kSec, "OutFilePath", programDir);
-    WriteKeys(ini, Settings{}, WindowValues{}, "");
+    WriteKeys(ini, Settings{}, WindowValues{}, nullptr);
     return ini;
 }
 
@@ -120,7 +123,7 @@ int32_t ReadStartCursor(const IniFile& ini) {
 
 void SaveSettings(IniFile& ini, const Settings& settings, const WindowValues& window,
                   PasswordProtector& protector) {
-    WriteKeys(ini, settings, window, StoredPassword(ini, settings.POPPassword, protector));
+    WriteKeys(ini, settings, window, &protector);
 }
 
 void SetMemoKeys(IniFile& ini, std::string_view memoPath) {

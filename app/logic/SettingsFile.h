@@ -40,7 +40,7 @@ struct SettingKey {
         field;
 };
 
-inline constexpr std::size_t kSavedKeyCount = 64;
+inline constexpr std::size_t kSavedKeyCount = 69;
 
 // The keys SaveSettings writes, in the order it writes them.
 const std::array<SettingKey, kSavedKeyCount>& SavedSettingKeys();
@@ -65,7 +65,7 @@ LoadedSettings LoadSettings(const IniFile& ini, std::string_view programDir,
 
 int32_t ReadStartCursor(const IniFile& ini);
 
-// Sets every saved key in the image: Version always 1.17, the password protected.
+// Sets every saved key in the image: Version always 1.17, the passwords protected.
 void SaveSettings(IniFile& ini, const Settings& settings, const WindowValues& window,
                   PasswordProtector& protector);
 

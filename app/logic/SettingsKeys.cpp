@@ -71,6 +71,11 @@ constexpr std::array<SettingKey, kSavedKeyCount> kKeys{{
     {"FileHistory5", K::String, FileHistoryEntry{4}},
     {"WordWrap", K::Boolean, &S::WordWrap},
     {"SelSearchList", K::Integer, &S::SelSearchList},
+    {"SMTPSecurity", K::Integer, &S::SMTPSecurity},
+    {"SMTPAuth", K::Boolean, &S::SMTPAuth},
+    {"SMTPUsername", K::String, &S::SMTPUsername},
+    {"SMTPPassword", K::ProtectedString, &S::SMTPPassword},
+    {"POPSecurity", K::Integer, &S::POPSecurity},
 }};
 
 }  // namespace

@@ -52,7 +52,9 @@ void TForm1::SendMailExecute() {
     const MailSettings settings{Settings.MailName,     Settings.MailAddr,    Settings.Host,
                                 Settings.SMTPPort,     Settings.POPbeforeSMTP, Settings.POPHost,
                                 Settings.POPPort,      Settings.POPUsername, Settings.POPPassword,
-                                Settings.APOP,         Settings.AddrFile};
+                                Settings.APOP,         Settings.AddrFile,    Settings.SMTPSecurity,
+                                Settings.SMTPAuth,     Settings.SMTPUsername, Settings.SMTPPassword,
+                                Settings.POPSecurity};
     const MailSource source{SynEdit1->SelAvail(), [this] { return SynEdit1->Text(); },
                             [this] { return SynEdit1->SelText(); }};
     MailSending->Execute(settings, PzConv1, source, DefaultSubject(Now()), Now);

@@ -39,10 +39,15 @@ QString TMailProgressDlg::StepText(mail::MailStep step, const QString& host) {
         case MailStep::PopConnect: return MailText::kPopConnecting.arg(host);
         case MailStep::PopGreeting: return MailText::kPopGreeting;
         case MailStep::PopLogin: return MailText::kPopLogin;
+        case MailStep::PopStls:
+        case MailStep::PopTls: return MailText::kPopTls;
         case MailStep::SmtpConnect: return MailText::kSmtpConnecting.arg(host);
         case MailStep::SmtpGreeting: return MailText::kSmtpGreeting;
         case MailStep::SmtpHello:
         case MailStep::SmtpReset: return MailText::kSmtpHello;
+        case MailStep::SmtpStartTls:
+        case MailStep::SmtpTls: return MailText::kSmtpTls;
+        case MailStep::SmtpAuth: return MailText::kSmtpAuth;
         case MailStep::SmtpMailFrom: return MailText::kSmtpFrom;
         case MailStep::SmtpRcptTo: return MailText::kSmtpTo;
         case MailStep::SmtpData: return MailText::kSmtpData;

@@ -11,6 +11,7 @@
 #include "mail/windows/MailWindowLook.h"
 #include "mail/windows/SocketLineChannel.h"
 #include "mail/windows/Unit5.h"
+#include "platform/logic/Cp932.h"
 #include "platform/windows/Dialogs.h"
 
 namespace {
@@ -51,6 +52,9 @@ void MailSender::Execute(const MailSettings& settings, const TPzConv& conv, cons
     // 1.-2.
     if (settings.MailAddr.empty()) return Report(MailText::kNoMailAddr, MailText::kCaptionError);
     if (settings.Host.empty()) return Report(MailText::kNoHost, MailText::kCaptionError);
+    // The password never goes out where anyone on the way could read it.
+    if (settings.SMTPAuth && mail::SecurityOf(settings.SMTPSecurity) == mail::ConnectionSecurity::None)
+        return Report(MailText::kAuthNeedsTls, MailText::kCaptionError);
     // 3.
     std::optional<std::vector<mail::AddrEntry>> entries = ReadAddrFileShowingErrors(owner_, settings.AddrFile);
     if (!entries) return;
@@ -71,8 +75,9 @@ void MailSender::Execute(const MailSettings& settings, const TPzConv& conv, cons
         }
     } done{*this};
     // 5.
-    if (settings.POPbeforeSMTP && !PopLogin(settings)) {
-        if (!quiet_ && !progress_.CutShort()) Report(MailText::kPopFailed, MailText::kCaptionError);
+    mail::MailFailure why = mail::MailFailure::None;
+    if (settings.POPbeforeSMTP && !PopLogin(settings, why)) {
+        if (!quiet_ && !progress_.CutShort()) ReportFailure(MailText::kPopFailed, why, true);
         return;
     }
     // 6.
@@ -92,27 +97,40 @@ void MailSender::Execute(const MailSettings& settings, const TPzConv& conv, cons
                                     conv.SJisToJis(text),
                                     LocalTimeOf(now())};
     // 7.-8.
-    const bool sent = Send(settings, to.MailAddr, mail::DataSection(mail::MessageLines(content)));
+    const bool sent = Send(settings, to.MailAddr, mail::DataSection(mail::MessageLines(content)), why);
     if (quiet_ || progress_.CutShort()) return;  // the window is closing, or the program ending
     if (sent) Report(MailText::kSent, MailText::kCaptionDone);
-    else Report(MailText::kSendFailed, MailText::kCaptionError);
+    else ReportFailure(MailText::kSendFailed, why, false);
 }
 
-bool MailSender::PopLogin(const MailSettings& settings) {
+void MailSender::ReportFailure(const QString& text, mail::MailFailure why, bool pop) {
+    const QString reason = MailText::FailureReason(why, pop);
+    Report(reason.isEmpty() ? text : text + "\n" + reason, MailText::kCaptionError);
+}
+
+bool MailSender::PopLogin(const MailSettings& settings, mail::MailFailure& why) {
     SocketLineChannel channel;
+    channel.SetTlsConfiguration(TlsConfiguration);
     mail::Pop3Exchange pop(channel,
                            {settings.POPHost, settings.POPPort, settings.POPUsername,
-                            settings.POPPassword, settings.APOP},
+                            settings.POPPassword, settings.APOP, mail::SecurityOf(settings.POPSecurity)},
                            Timeouts, Md5Hex);
-    return progress_.Run(pop, channel, mailwin::FromSjis(settings.POPHost));
+    const bool ok = progress_.Run(pop, channel, mailwin::FromSjis(settings.POPHost));
+    why = pop.Failure();
+    return ok;
 }
 
 bool MailSender::Send(const MailSettings& settings, const std::string& recipientAddress,
-                      const std::string& data) {
+                      const std::string& data, mail::MailFailure& why) {
     SocketLineChannel channel;
-    mail::SmtpExchange smtp(channel,
-                            {settings.Host, settings.SMTPPort, HostName(), settings.MailAddr,
-                             recipientAddress, data},
-                            Timeouts);
-    return progress_.Run(smtp, channel, mailwin::FromSjis(settings.Host));
+    channel.SetTlsConfiguration(TlsConfiguration);
+    mail::SmtpJob job{settings.Host, settings.SMTPPort, HostName(), settings.MailAddr,
+                      recipientAddress, data, mail::SecurityOf(settings.SMTPSecurity), std::nullopt};
+    // AUTH speaks UTF-8 (RFC 4616); the settings hold Shift_JIS.
+    if (settings.SMTPAuth)
+        job.login = mail::SmtpLogin{cp932::decode(settings.SMTPUsername), cp932::decode(settings.SMTPPassword)};
+    mail::SmtpExchange smtp(channel, std::move(job), Timeouts);
+    const bool ok = progress_.Run(smtp, channel, mailwin::FromSjis(settings.Host));
+    why = smtp.Failure();
+    return ok;
 }

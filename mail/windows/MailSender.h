@@ -4,12 +4,14 @@
 #pragma once
 
 #include <QDateTime>
+#include <QSslConfiguration>
 #include <QString>
 #include <functional>
 #include <string>
 
 #include "codeconv/logic/PzConv.h"
 #include "mail/logic/LineChannel.h"
+#include "mail/logic/MailExchange.h"
 #include "mail/logic/MailMessage.h"
 
 class QWidget;
@@ -29,6 +31,11 @@ struct MailSettings {
     std::string POPPassword;
     bool APOP = false;
     std::string AddrFile;
+    int32_t SMTPSecurity = 0;  // 0 none, 1 STARTTLS, 2 TLS from the start
+    bool SMTPAuth = false;
+    std::string SMTPUsername;
+    std::string SMTPPassword;
+    int32_t POPSecurity = 0;  // 0 none, 1 STLS, 2 TLS from the start
 };
 
 // What the editor offers, read only when it is needed.
@@ -51,11 +58,16 @@ public:
 
     mail::MailTimeouts Timeouts;
     std::function<std::string()> HostName;  // the name given in EHLO and HELO
+    // The authorities TLS trusts: the system's. Tests add their own; nothing here can
+    // turn the check of the server's certificate off.
+    QSslConfiguration TlsConfiguration = QSslConfiguration::defaultConfiguration();
 
 private:
-    bool PopLogin(const MailSettings& settings);
-    bool Send(const MailSettings& settings, const std::string& recipientAddress, const std::string& data);
+    bool PopLogin(const MailSettings& settings, mail::MailFailure& why);
+    bool Send(const MailSettings& settings, const std::string& recipientAddress, const std::string& data,
+              mail::MailFailure& why);
     void Report(const QString& text, const QString& caption);
+    void ReportFailure(const QString& text, mail::MailFailure why, bool pop);
 
     QWidget* owner_;
     TSendMailDlg& dialog_;

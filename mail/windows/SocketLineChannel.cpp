@@ -1,17 +1,40 @@
 #include "mail/windows/SocketLineChannel.h"
 
-#include <QTcpSocket>
+#include <QSslSocket>
 
 #include "platform/logic/Cp932.h"
 
-SocketLineChannel::SocketLineChannel(QObject* parent) : QObject(parent), socket_(new QTcpSocket(this)) {
+mail::TlsFailure TlsFailureOf(const QList<QSslError>& errors) {
+    using mail::TlsFailure;
+    auto any = [&](std::initializer_list<QSslError::SslError> kinds) {
+        for (const QSslError& e : errors)
+            for (QSslError::SslError kind : kinds)
+                if (e.error() == kind) return true;
+        return false;
+    };
+    // An authority nobody vouches for says the least about the server: it comes first.
+    if (any({QSslError::UnableToGetIssuerCertificate, QSslError::UnableToGetLocalIssuerCertificate,
+             QSslError::UnableToVerifyFirstCertificate, QSslError::SelfSignedCertificate,
+             QSslError::SelfSignedCertificateInChain, QSslError::CertificateUntrusted}))
+        return TlsFailure::UnknownIssuer;
+    if (any({QSslError::CertificateExpired})) return TlsFailure::Expired;
+    if (any({QSslError::HostNameMismatch})) return TlsFailure::WrongHost;
+    return TlsFailure::Other;
+}
+
+SocketLineChannel::SocketLineChannel(QObject* parent) : QObject(parent), socket_(new QSslSocket(this)) {
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &SocketLineChannel::OnTimer);
-    connect(socket_, &QTcpSocket::connected, this, &SocketLineChannel::OnConnected);
-    connect(socket_, &QTcpSocket::readyRead, this, &SocketLineChannel::OnReadyRead);
-    connect(socket_, &QTcpSocket::bytesWritten, this, &SocketLineChannel::OnBytesWritten);
-    connect(socket_, &QTcpSocket::errorOccurred, this, &SocketLineChannel::OnLost);
-    connect(socket_, &QTcpSocket::disconnected, this, [this] {
+    connect(socket_, &QSslSocket::connected, this, &SocketLineChannel::OnConnected);
+    connect(socket_, &QSslSocket::encrypted, this, &SocketLineChannel::OnEncrypted);
+    // Never ignored: the handshake fails after them, and the exchange hears why.
+    connect(socket_, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
+        tlsErrors_ += errors;
+    });
+    connect(socket_, &QSslSocket::readyRead, this, &SocketLineChannel::OnReadyRead);
+    connect(socket_, &QSslSocket::bytesWritten, this, &SocketLineChannel::OnBytesWritten);
+    connect(socket_, &QSslSocket::errorOccurred, this, &SocketLineChannel::OnLost);
+    connect(socket_, &QSslSocket::disconnected, this, [this] {
         if (state_ == State::Closing) FinishSoon();
         else OnLost();
     });
@@ -26,7 +49,33 @@ void SocketLineChannel::Open(const std::string& host, int port, int timeoutMs) {
     state_ = State::Connecting;
     buffer_.clear();
     timer_.start(timeoutMs);
-    socket_->connectToHost(QString::fromStdString(cp932::decode(host)), static_cast<quint16>(port));
+    host_ = QString::fromStdString(cp932::decode(host));
+    socket_->connectToHost(host_, static_cast<quint16>(port));
+}
+
+void SocketLineChannel::StartTls(int timeoutMs) {
+    if (state_ != State::Open) return;
+    state_ = State::Handshaking;
+    waiting_ = false;
+    // Whatever came in the clear after the answer that allowed TLS could have been put
+    // there by anyone on the way: it is dropped, never read as the server's.
+    buffer_.clear();
+    socket_->readAll();
+    tlsErrors_.clear();
+    timer_.start(timeoutMs);
+    QSslConfiguration configuration = tls_;
+    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    socket_->setSslConfiguration(configuration);
+    socket_->setPeerVerifyName(host_);
+    if (!QSslSocket::supportsSsl()) {  // no TLS library: fail as a handshake would
+        QMetaObject::invokeMethod(this, [this] {
+            if (state_ != State::Handshaking) return;
+            exchange_->TlsFailed(mail::TlsFailure::Other);
+            emit Progress();
+        }, Qt::QueuedConnection);
+        return;
+    }
+    socket_->startClientEncryption();
 }
 
 void SocketLineChannel::Send(std::string_view bytes) {
@@ -73,6 +122,15 @@ void SocketLineChannel::OnConnected() {
     OnReadyRead();  // a greeting may have come with the connection
 }
 
+void SocketLineChannel::OnEncrypted() {
+    if (state_ != State::Handshaking) return;
+    state_ = State::Open;
+    timer_.stop();
+    exchange_->TlsReady();
+    emit Progress();
+    OnReadyRead();  // the greeting may have come with the end of the handshake
+}
+
 void SocketLineChannel::OnReadyRead() {
     if (state_ != State::Open) return;
     buffer_ += socket_->readAll();
@@ -104,6 +162,12 @@ void SocketLineChannel::OnLost() {
         FinishSoon();
         return;
     }
+    if (state_ == State::Handshaking) {
+        timer_.stop();
+        exchange_->TlsFailed(TlsFailureOf(tlsErrors_));
+        emit Progress();
+        return;
+    }
     if (state_ != State::Connecting && state_ != State::Open) return;
     timer_.stop();
     exchange_->ConnectionLost();
@@ -116,7 +180,7 @@ void SocketLineChannel::OnTimer() {
         FinishSoon();
         return;
     }
-    if (state_ != State::Connecting && state_ != State::Open) return;
+    if (state_ != State::Connecting && state_ != State::Handshaking && state_ != State::Open) return;
     exchange_->TimedOut();
     emit Progress();
 }

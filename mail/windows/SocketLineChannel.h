@@ -1,15 +1,22 @@
-// A LineChannel on a QTcpSocket: connects, sends, splits what arrives into lines and
-// keeps the clock, all from the event loop, so the window never waits on the network.
+// A LineChannel on a QSslSocket: connects, starts TLS when asked, sends, splits what
+// arrives into lines and keeps the clock, all from the event loop, so the window never
+// waits on the network.
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
+#include <QSslConfiguration>
+#include <QSslError>
 #include <QTimer>
 
 #include "mail/logic/LineChannel.h"
 #include "mail/logic/MailExchange.h"
 
-class QTcpSocket;
+class QSslSocket;
+
+// What the user is told of a certificate the check refused.
+mail::TlsFailure TlsFailureOf(const QList<QSslError>& errors);
 
 class SocketLineChannel : public QObject, public mail::LineChannel {
     Q_OBJECT
@@ -20,10 +27,14 @@ public:
 
     // The exchange that hears what happens on this connection.
     void Attach(mail::MailExchange* exchange) { exchange_ = exchange; }
+    // The authorities TLS trusts and the protocols it may use (by default the system's).
+    // The server's certificate is always checked, whatever the configuration says.
+    void SetTlsConfiguration(const QSslConfiguration& configuration) { tls_ = configuration; }
 
     void Open(const std::string& host, int port, int timeoutMs) override;
     void Send(std::string_view bytes) override;
     void ExpectReply(int replyTimeoutMs, int writeTimeoutMs) override;
+    void StartTls(int timeoutMs) override;
     void Close() override;
 
     // A reply line longer than this fails the step.
@@ -37,14 +48,18 @@ signals:
 
 private:
     void OnConnected();
+    void OnEncrypted();
     void OnReadyRead();
     void OnBytesWritten();
     void OnLost();
     void OnTimer();
     void FinishSoon();
 
-    enum class State { Idle, Connecting, Open, Closing, Closed };
-    QTcpSocket* socket_;
+    enum class State { Idle, Connecting, Handshaking, Open, Closing, Closed };
+    QSslSocket* socket_;
+    QSslConfiguration tls_ = QSslConfiguration::defaultConfiguration();
+    QString host_;
+    QList<QSslError> tlsErrors_;
     QTimer timer_;
     QByteArray buffer_;
     mail::MailExchange* exchange_ = nullptr;

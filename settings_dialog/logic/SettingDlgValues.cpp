@@ -83,6 +83,8 @@ SettingDlgValues FillSettingDlg(const Settings& s, int serviceCount) {
     v.ComboBox1 = IndexOrNone(s.KanaConvType, kKanaEntryCount);
     v.RadioButton1 = !s.APOP;
     v.ComboBox2 = IndexOrNone(s.SelSearchList, serviceCount);
+    v.ComboBox3 = IndexOrNone(s.SMTPSecurity, kSecurityEntryCount);
+    v.ComboBox4 = IndexOrNone(s.POPSecurity, kSecurityEntryCount);
     return v;
 }
 
@@ -99,6 +101,8 @@ void ReadSettingDlg(const SettingDlgValues& v, Settings& s) {
     s.AlphaBlend = std::clamp(v.ScrollBar1, 0, kOpacityMax);
     s.KanaConvType = v.ComboBox1;
     s.SelSearchList = v.ComboBox2;
+    s.SMTPSecurity = v.ComboBox3;
+    s.POPSecurity = v.ComboBox4;
     s.APOP = !v.RadioButton1;
 }
 

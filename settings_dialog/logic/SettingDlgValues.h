@@ -59,7 +59,7 @@ struct TextBinding {
     std::string Settings::*setting;
 };
 
-inline constexpr std::array<CheckBoxBinding, 10> kCheckBoxes{{
+inline constexpr std::array<CheckBoxBinding, 11> kCheckBoxes{{
     {"CheckBox1", &Settings::AutoBackUp},
     {"CheckBox14", &Settings::Extension},
     {"CheckBox3", &Settings::GutterVisible},
@@ -70,6 +70,7 @@ inline constexpr std::array<CheckBoxBinding, 10> kCheckBoxes{{
     {"CheckBox11", &Settings::ThisSideView},
     {"CheckBox12", &Settings::CountMultiByte},
     {"CheckBox13", &Settings::POPbeforeSMTP},
+    {"CheckBox15", &Settings::SMTPAuth},
 }};
 
 inline constexpr std::array<SpinFieldBinding, 9> kSpinFields{{
@@ -84,16 +85,19 @@ inline constexpr std::array<SpinFieldBinding, 9> kSpinFields{{
     {"UpDown8", &Settings::POPPort, 0, 32767},
 }};
 
-inline constexpr std::array<TextBinding, 6> kTextFields{{
+inline constexpr std::array<TextBinding, 8> kTextFields{{
     {"LabeledEdit1", &Settings::MailName},
     {"LabeledEdit2", &Settings::MailAddr},
     {"LabeledEdit3", &Settings::Host},
     {"LabeledEdit5", &Settings::POPHost},
     {"LabeledEdit7", &Settings::POPUsername},
     {"LabeledEdit8", &Settings::POPPassword},
+    {"LabeledEdit10", &Settings::SMTPUsername},
+    {"LabeledEdit11", &Settings::SMTPPassword},
 }};
 
 inline constexpr int kKanaEntryCount = 3;
+inline constexpr int kSecurityEntryCount = 3;  // none, STARTTLS (STLS), TLS from the start
 inline constexpr int kOpacityMax = 255;
 
 // Every control of the dialog that carries a setting, in the order of the tables above.
@@ -108,6 +112,8 @@ struct SettingDlgValues {
     int ComboBox1 = -1;  // kana entry; -1 for no selection
     bool RadioButton1 = true;  // "標準" checked (else "APOP")
     int ComboBox2 = -1;  // web-search service; -1 for no selection
+    int ComboBox3 = -1;  // SMTPSecurity entry; -1 for no selection
+    int ComboBox4 = -1;  // POPSecurity entry; -1 for no selection
 
     bool operator==(const SettingDlgValues&) const = default;
 };

@@ -80,6 +80,16 @@ inline const QString kPassword = QStringLiteral("パスワード(&W)");
 inline const QString kAuthMethod = QStringLiteral("認証方式(&C)");
 inline const QString kAuthStandard = QStringLiteral("標準");
 inline const QString kAuthApop = QStringLiteral("APOP");
+// Mail over TLS and the SMTP login
+inline const QString kSmtpSecurity = QStringLiteral("暗号化(&E)");
+inline const QString kSmtpSecurityEntries[3] = {QStringLiteral("無し"), QStringLiteral("STARTTLS"),
+                                                QStringLiteral("SSL/TLS")};
+inline const QString kSmtpAuth = QStringLiteral("SMTP認証(&A)");
+inline const QString kSmtpUser = QStringLiteral("SMTPユーザID(&U)");
+inline const QString kSmtpPassword = QStringLiteral("SMTPパスワード(&D)");
+inline const QString kPopSecurity = QStringLiteral("暗号化(&R)");
+inline const QString kPopSecurityEntries[3] = {QStringLiteral("無し"), QStringLiteral("STLS"),
+                                               QStringLiteral("SSL/TLS")};
 
 // Page 5
 inline const QString kDesktopGroup = QStringLiteral("デスクトップ");

@@ -55,6 +55,7 @@ TSettingDlg::TSettingDlg(QWidget* mainWindow) : QDialog(mainWindow), mainWindow_
     UpdateGutterControls();
     UpdateRightEdgeControls();
     UpdatePopControls();
+    UpdateSmtpAuthControls();
     SelectFirstElement();
     BuildServiceList();
 }
@@ -104,11 +105,14 @@ void TSettingDlg::ShowValues(const SettingDlgValues& v) {
     (v.RadioButton1 ? RadioButton1 : RadioButton2)->setChecked(true);
     SelectFirstElement();
     ComboBox2->setCurrentIndex(v.ComboBox2);
+    ComboBox3->setCurrentIndex(v.ComboBox3);
+    ComboBox4->setCurrentIndex(v.ComboBox4);
 
     UpdateBackupControls();
     UpdateGutterControls();
     UpdateRightEdgeControls();
     UpdatePopControls();
+    UpdateSmtpAuthControls();
 }
 
 SettingDlgValues TSettingDlg::TakeValues() {
@@ -132,6 +136,8 @@ SettingDlgValues TSettingDlg::TakeValues() {
     v.ComboBox1 = ComboBox1->currentIndex();
     v.RadioButton1 = RadioButton1->isChecked();
     v.ComboBox2 = ComboBox2->currentIndex();
+    v.ComboBox3 = ComboBox3->currentIndex();
+    v.ComboBox4 = ComboBox4->currentIndex();
     return v;
 }
 
@@ -154,6 +160,7 @@ void TSettingDlg::CheckBox14Click() { actBackupTypeExecute(); }
 void TSettingDlg::CheckBox3Click() { UpdateGutterControls(); }
 void TSettingDlg::CheckBox4Click() { UpdateRightEdgeControls(); }
 void TSettingDlg::CheckBox13Click() { UpdatePopControls(); }
+void TSettingDlg::CheckBox15Click() { UpdateSmtpAuthControls(); }
 
 void TSettingDlg::UpdateBackupControls() {
     const bool on = CheckBox1->isChecked();
@@ -196,16 +203,29 @@ void TSettingDlg::UpdateRightEdgeControls() {
     UpDown3->setEnabled(on);
 }
 
+namespace {
+
+// The fields and the labels that name them.
+void EnableFields(QWidget* dialog, std::initializer_list<QWidget*> fields, bool on) {
+    for (QWidget* field : fields) {
+        field->setEnabled(on);
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->buddy() == field) label->setEnabled(on);
+    }
+}
+
+}  // namespace
+
 void TSettingDlg::UpdatePopControls() {
     const bool on = CheckBox13->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{LabeledEdit5, UpDown8, LabeledEdit7,
-                                                      LabeledEdit8, RadioButton1, RadioButton2})
-        w->setEnabled(on);
-    // The labels of the fields follow their fields; "認証方式(&C)" stays as it is.
-    for (QWidget* field : std::initializer_list<QWidget*>{LabeledEdit5, UpDown8, LabeledEdit7,
-                                                          LabeledEdit8})
-        for (QLabel* label : findChildren<QLabel*>())
-            if (label->buddy() == field) label->setEnabled(on);
+    // "認証方式(&C)" stays as it is; its radio buttons follow the box.
+    EnableFields(this, {LabeledEdit5, UpDown8, ComboBox4, LabeledEdit7, LabeledEdit8}, on);
+    RadioButton1->setEnabled(on);
+    RadioButton2->setEnabled(on);
+}
+
+void TSettingDlg::UpdateSmtpAuthControls() {
+    EnableFields(this, {LabeledEdit10, LabeledEdit11}, CheckBox15->isChecked());
 }
 
 // ---- opacity --------------------------------------------------------------------------

@@ -52,6 +52,7 @@ public:
     void CheckBox4Click();
     void CheckBox13Click();
     void CheckBox14Click();
+    void CheckBox15Click();
     void actBackupTypeExecute();
     void Button1Click();
     void ListBox1Click();
@@ -67,6 +68,7 @@ public:
     void UpdateGutterControls();
     void UpdateRightEdgeControls();
     void UpdatePopControls();
+    void UpdateSmtpAuthControls();
     void SelectFirstElement();
 
     // ---- controls (named as the program's documentation names them) ------------------
@@ -97,6 +99,9 @@ public:
     QCheckBox* CheckBox13;
     QLabel* Label16;
     QRadioButton *RadioButton1, *RadioButton2;
+    QComboBox *ComboBox3, *ComboBox4;  // SMTPSecurity, POPSecurity
+    QCheckBox* CheckBox15;              // SMTPAuth
+    QLineEdit *LabeledEdit10, *LabeledEdit11;  // SMTPUsername, SMTPPassword
     // page 5
     QGroupBox *RadioGroup1, *RadioGroup2;
     std::array<QRadioButton*, 2> RadioGroup1Items{}, RadioGroup2Items{};

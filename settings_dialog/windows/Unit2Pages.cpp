@@ -269,10 +269,19 @@ QWidget* TSettingDlg::BuildMailPage() {
     UpDown8 = NewSpin("UpDown8");
     LabeledEdit7 = NewEdit("LabeledEdit7");
     LabeledEdit8 = NewEdit("LabeledEdit8");
-    LabeledEdit8->setEchoMode(QLineEdit::Password);
-    auto* stars = new PasswordStyle;
-    stars->setParent(LabeledEdit8);
-    LabeledEdit8->setStyle(stars);
+    ComboBox3 = Named(new QComboBox, "ComboBox3");
+    for (const QString& entry : T::kSmtpSecurityEntries) ComboBox3->addItem(entry);
+    CheckBox15 = NewCheckBox("CheckBox15", T::kSmtpAuth);
+    LabeledEdit10 = NewEdit("LabeledEdit10");
+    LabeledEdit11 = NewEdit("LabeledEdit11");
+    ComboBox4 = Named(new QComboBox, "ComboBox4");
+    for (const QString& entry : T::kPopSecurityEntries) ComboBox4->addItem(entry);
+    for (QLineEdit* password : {LabeledEdit8, LabeledEdit11}) {
+        password->setEchoMode(QLineEdit::Password);
+        auto* stars = new PasswordStyle;
+        stars->setParent(password);
+        password->setStyle(stars);
+    }
     RadioButton1 = NewRadio("RadioButton1", T::kAuthStandard);
     RadioButton2 = NewRadio("RadioButton2", T::kAuthApop);
     auto* auth = new QButtonGroup(this);
@@ -287,24 +296,36 @@ QWidget* TSettingDlg::BuildMailPage() {
     who->addWidget(LabelFor(T::kMailAddr, LabeledEdit2), 1, 0);
     who->addWidget(LabeledEdit2, 1, 1);
 
+    // The SMTP server's rows, then the kana choice, then the POP3 server's rows; the
+    // protection of each connection right under its server, the SMTP login after it.
     auto* where = new QGridLayout(server);
-    where->addWidget(LabelFor(T::kSmtpHost, LabeledEdit3, "LabeledEdit3Label"), 0, 0);
-    where->addWidget(LabeledEdit3, 0, 1);
-    where->addWidget(LabelFor(T::kSmtpPort, UpDown7, "LabeledEdit4"), 0, 2);
-    where->addWidget(UpDown7, 0, 3);
-    where->addWidget(LabelFor(T::kKana, ComboBox1, "Label15"), 1, 0);
-    where->addWidget(ComboBox1, 1, 1, 1, 3);
-    where->addWidget(CheckBox13, 2, 0, 1, 4);
-    where->addWidget(LabelFor(T::kPopHost, LabeledEdit5), 3, 0);
-    where->addWidget(LabeledEdit5, 3, 1);
-    where->addWidget(LabelFor(T::kPopPort, UpDown8, "LabeledEdit6"), 3, 2);
-    where->addWidget(UpDown8, 3, 3);
-    where->addWidget(LabelFor(T::kUserId, LabeledEdit7), 4, 0);
-    where->addWidget(LabeledEdit7, 4, 1);
-    where->addWidget(LabelFor(T::kPassword, LabeledEdit8), 4, 2);
-    where->addWidget(LabeledEdit8, 4, 3);
-    where->addWidget(Label16, 5, 0);
-    where->addLayout(Row({RadioButton1, RadioButton2}), 5, 1, 1, 3);
+    int row = 0;
+    where->addWidget(LabelFor(T::kSmtpHost, LabeledEdit3, "LabeledEdit3Label"), row, 0);
+    where->addWidget(LabeledEdit3, row, 1);
+    where->addWidget(LabelFor(T::kSmtpPort, UpDown7, "LabeledEdit4"), row, 2);
+    where->addWidget(UpDown7, row++, 3);
+    where->addWidget(LabelFor(T::kSmtpSecurity, ComboBox3, "Label18"), row, 0);
+    where->addLayout(Row({ComboBox3}), row, 1);
+    where->addWidget(CheckBox15, row++, 2, 1, 2);
+    where->addWidget(LabelFor(T::kSmtpUser, LabeledEdit10), row, 0);
+    where->addWidget(LabeledEdit10, row, 1);
+    where->addWidget(LabelFor(T::kSmtpPassword, LabeledEdit11), row, 2);
+    where->addWidget(LabeledEdit11, row++, 3);
+    where->addWidget(LabelFor(T::kKana, ComboBox1, "Label15"), row, 0);
+    where->addWidget(ComboBox1, row++, 1, 1, 3);
+    where->addWidget(CheckBox13, row++, 0, 1, 4);
+    where->addWidget(LabelFor(T::kPopHost, LabeledEdit5), row, 0);
+    where->addWidget(LabeledEdit5, row, 1);
+    where->addWidget(LabelFor(T::kPopPort, UpDown8, "LabeledEdit6"), row, 2);
+    where->addWidget(UpDown8, row++, 3);
+    where->addWidget(LabelFor(T::kPopSecurity, ComboBox4, "Label19"), row, 0);
+    where->addLayout(Row({ComboBox4}), row++, 1);
+    where->addWidget(LabelFor(T::kUserId, LabeledEdit7), row, 0);
+    where->addWidget(LabeledEdit7, row, 1);
+    where->addWidget(LabelFor(T::kPassword, LabeledEdit8), row, 2);
+    where->addWidget(LabeledEdit8, row++, 3);
+    where->addWidget(Label16, row, 0);
+    where->addLayout(Row({RadioButton1, RadioButton2}), row, 1, 1, 3);
     where->setColumnStretch(1, 1);
 
     auto* layout = new QVBoxLayout(page);
@@ -363,6 +384,7 @@ void TSettingDlg::ConnectHandlers() {
     connect(CheckBox4, &QCheckBox::toggled, this, &TSettingDlg::CheckBox4Click);
     connect(CheckBox13, &QCheckBox::toggled, this, &TSettingDlg::CheckBox13Click);
     connect(CheckBox14, &QCheckBox::toggled, this, &TSettingDlg::CheckBox14Click);
+    connect(CheckBox15, &QCheckBox::toggled, this, &TSettingDlg::CheckBox15Click);
     for (QRadioButton* r : {RadioButton3, RadioButton4, RadioButton5})
         connect(r, &QRadioButton::toggled, this, [this](bool on) {
             if (on) actBackupTypeExecute();

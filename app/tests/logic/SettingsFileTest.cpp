@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,11 @@ const std::vector<std::string> kCreatedFile = {
     "FileHistory5=",
     "WordWrap=1",
     "SelSearchList=0",
+    "SMTPSecurity=0",
+    "SMTPAuth=0",
+    "SMTPUsername=",
+    "SMTPPassword=",
+    "POPSecurity=0",
     "",
 };
 
@@ -152,13 +158,18 @@ Settings Custom() {
     s.WordWrap = false;
     s.FileHistory = {"/m/a.txt", "/m/b.txt", "/m/c.txt", "/m/d.txt", "/m/e.txt"};
     s.SelSearchList = 34;
+    s.SMTPSecurity = 1;
+    s.SMTPAuth = true;
+    s.SMTPUsername = "taro@example.jp";
+    s.SMTPPassword = "smtp pass";
+    s.POPSecurity = 2;
     return s;
 }
 
 TEST(SettingsFileCreation, WritesTheMemoKeysThenEveryKeyAtItsDefaultInOrder) {
     IniFile ini = CreateSettingsImage(kProgramDir);
     EXPECT_EQ(ini.Serialize(), Lines(kCreatedFile));
-    EXPECT_EQ(ini.Keys(kSettingsSection).size(), 66u);
+    EXPECT_EQ(ini.Keys(kSettingsSection).size(), 71u);
 }
 
 TEST(SettingsFileCreation, DefaultFontNameIsMsGothicInShiftJis) {
@@ -201,8 +212,35 @@ TEST(SaveSettings, EveryKeyRoundTripsThroughItsOwnField) {
     int changed = 0;
     for (const std::string& key : before)
         if (original.Value(kSettingsSection, key) != ini.Value(kSettingsSection, key)) ++changed;
-    EXPECT_EQ(changed, 63);
+    EXPECT_EQ(changed, 68);
     EXPECT_EQ(before, original.Keys(kSettingsSection));
+}
+
+// A file the program wrote before it spoke TLS: every key up to SelSearchList.
+TEST(LoadSettings, AnOlderFileReadsTheMailSecurityDefaultsAndGainsTheKeysAtTheEnd) {
+    std::vector<std::string> created = kCreatedFile;
+    for (std::string& line : created) {
+        if (line == "Host=") line = "Host=smtp.example.jp";
+        if (line == "POPPassword=") line = "POPPassword=sealed:terces";
+    }
+    const auto firstNew = std::find(created.begin(), created.end(), "SMTPSecurity=0");
+    ASSERT_NE(firstNew, created.end());
+    std::vector<std::string> older(created.begin(), firstNew);
+    older.push_back("");
+
+    FakeProtector protector;
+    IniFile ini = IniFile::Parse(Lines(older));
+    Settings s = LoadSettings(ini, kProgramDir, protector).settings;
+    EXPECT_EQ(s.SMTPSecurity, 0);
+    EXPECT_FALSE(s.SMTPAuth);
+    EXPECT_EQ(s.SMTPUsername, "");
+    EXPECT_EQ(s.SMTPPassword, "");
+    EXPECT_EQ(s.POPSecurity, 0);
+    EXPECT_EQ(s.Host, "smtp.example.jp");
+    EXPECT_EQ(s.POPPassword, "secret");
+
+    SaveSettings(ini, s, WindowValues{}, protector);
+    EXPECT_EQ(ini.Serialize(), Lines(created));  // the old keys in place, the new ones after
 }
 
 struct ReadCase {
@@ -279,12 +317,12 @@ TEST(SaveSettings, KeepsOtherSectionsAndKeysButDropsCommentsAndWritesVersion117)
     EXPECT_FALSE(ini.Value(kSettingsSection, "AddrFile").has_value());
     // Existing keys keep their place; new ones follow in the saving order.
     std::vector<std::string> keys = ini.Keys(kSettingsSection);
-    ASSERT_EQ(keys.size(), 3u + 63u);
+    ASSERT_EQ(keys.size(), 3u + 68u);
     EXPECT_EQ(keys[0], "version");
     EXPECT_EQ(keys[1], "MyOwnKey");
     EXPECT_EQ(keys[2], "OutFileName");
     EXPECT_EQ(keys[3], "WindowHeight");
-    EXPECT_EQ(keys.back(), "SelSearchList");
+    EXPECT_EQ(keys.back(), "POPSecurity");
 }
 
 TEST(SaveSettings, AlphaBlendBelowZeroIsStoredAs255AndAboveIsLeft) {
@@ -314,29 +352,47 @@ TEST(SaveSettings, MailNameLosesItsTrailingBlanksOnTheWayBack) {
 
 struct PasswordCase {
     const char* name;
-    const char* stored;      // POPPassword in the file at start-up
+    const char* stored;      // the password's key in the file at start-up
     bool keyPresent;
     const char* loaded;      // password in memory after loading
     const char* typed;       // password in memory at closing (nullptr: unchanged)
-    const char* written;     // POPPassword in the file after saving
+    const char* written;     // the password's key in the file after saving
 };
 
-class PopPassword : public ::testing::TestWithParam<PasswordCase> {};
+// Both passwords are kept alike; the other one is left as it was.
+struct PasswordKey {
+    const char* key;
+    std::string Settings::*field;
+    const char* otherKey;
+    std::string Settings::*otherField;
+};
+const PasswordKey kPasswordKeys[] = {
+    {"POPPassword", &Settings::POPPassword, "SMTPPassword", &Settings::SMTPPassword},
+    {"SMTPPassword", &Settings::SMTPPassword, "POPPassword", &Settings::POPPassword},
+};
 
-TEST_P(PopPassword, IsNeverWrittenInClear) {
+class Passwords : public ::testing::TestWithParam<PasswordCase> {};
+
+TEST_P(Passwords, AreNeverWrittenInClear) {
     const PasswordCase& c = GetParam();
-    FakeProtector protector;
-    protector.keyPresent = c.keyPresent;
-    IniFile ini = IniFile::Parse(std::string("[Quillora]\r\nPOPPassword=") + c.stored + "\r\n");
-    Settings s = LoadSettings(ini, kProgramDir, protector).settings;
-    EXPECT_EQ(s.POPPassword, c.loaded);
-    if (c.typed) s.POPPassword = c.typed;
-    SaveSettings(ini, s, WindowValues{}, protector);
-    EXPECT_EQ(ini.Value(kSettingsSection, "POPPassword"), c.written);
+    for (const PasswordKey& k : kPasswordKeys) {
+        SCOPED_TRACE(k.key);
+        FakeProtector protector;
+        protector.keyPresent = c.keyPresent;
+        IniFile ini = IniFile::Parse(std::string("[Quillora]\r\n") + k.key + "=" + c.stored + "\r\n" +
+                                     k.otherKey + "=sealed:rehto\r\n");
+        Settings s = LoadSettings(ini, kProgramDir, protector).settings;
+        EXPECT_EQ(s.*k.field, c.loaded);
+        EXPECT_EQ(s.*k.otherField, c.keyPresent ? "other" : "");
+        if (c.typed) s.*k.field = c.typed;
+        SaveSettings(ini, s, WindowValues{}, protector);
+        EXPECT_EQ(ini.Value(kSettingsSection, k.key), c.written);
+        EXPECT_EQ(ini.Value(kSettingsSection, k.otherKey), "sealed:rehto");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Protection, PopPassword,
+    Protection, Passwords,
     ::testing::Values(
         PasswordCase{"ClearFromAnOlderFile", "secret", true, "secret", nullptr, "sealed:terces"},
         PasswordCase{"ProtectedRoundTrip", "sealed:terces", true, "secret", nullptr, "sealed:terces"},

@@ -138,20 +138,24 @@ TEST(Form1ApplySettings, KanaTreatmentReachesTheConverter) {
     EXPECT_EQ(form->PzConv1.JisKanaConvType, ktNone);
 }
 
-TEST(Form1ApplySettings, PasswordIsStoredProtected) {
+TEST(Form1ApplySettings, PasswordsAreStoredProtected) {
     ProgramFolder folder;
     {
         FakeDialogs dialogs;
-        auto form = StartWith(folder, "POPPassword=old clear password\r\n");
+        auto form = StartWith(folder, "POPPassword=old clear password\r\nSMTPPassword=smtp clear\r\n");
         EXPECT_EQ(form->Settings.POPPassword, "old clear password");
+        EXPECT_EQ(form->Settings.SMTPPassword, "smtp clear");
         ASSERT_TRUE(CloseForm(*form));
     }
     std::string ini = filetest::Slurp(folder.Ini());
     EXPECT_EQ(ini.find("old clear password"), std::string::npos);
+    EXPECT_EQ(ini.find("smtp clear"), std::string::npos);
     EXPECT_NE(ini.find("POPPassword=qprot1:"), std::string::npos);
+    EXPECT_NE(ini.find("SMTPPassword=qprot1:"), std::string::npos);
     FakeDialogs dialogs;
     auto form = Start(folder);
     EXPECT_EQ(form->Settings.POPPassword, "old clear password");
+    EXPECT_EQ(form->Settings.SMTPPassword, "smtp clear");
 }
 
 TEST(Form1ApplySettings, ColumnSelectDragsARectangle) {

@@ -161,6 +161,11 @@ const std::pair<const char*, const char*> kOffDefaultFile[] = {
     {"FileHistory5", ""},
     {"WordWrap", "0"},
     {"SelSearchList", "-1"},
+    {"SMTPSecurity", "2"},
+    {"SMTPAuth", "1"},
+    {"SMTPUsername", "\x8e\x52\x93\x63@example.jp"},
+    {"SMTPPassword", "qprot1:c2VhbGVkIGJ5IGFub3RoZXIga2V5IG9yIGFub3RoZXIgdXNlcg=="},
+    {"POPSecurity", "-1"},  // no entry of its list
 };
 
 TEST(Form1SettingDlg, OkWithoutAChangeLeavesTheFileAsItWas) {
@@ -190,15 +195,19 @@ TEST(Form1SettingDlg, AReadablePasswordComesBackTheSame) {
         auto form = Start(folder);
         WithDialog(*form, form->Setting, [](TSettingDlg& d) {
             d.LabeledEdit8->setText(QStringLiteral("秘密 pass"));
+            d.LabeledEdit11->setText(QStringLiteral("内緒 smtp"));
         }, true);
         ASSERT_TRUE(CloseForm(*form));
     }
     const std::string stored = filetest::Slurp(folder.Ini());
     EXPECT_EQ(stored.find(Sjis("秘密")), std::string::npos);  // never in clear
+    EXPECT_EQ(stored.find(Sjis("内緒")), std::string::npos);
     auto form = Start(folder);
     EXPECT_EQ(form->Settings.POPPassword, Sjis("秘密 pass"));
+    EXPECT_EQ(form->Settings.SMTPPassword, Sjis("内緒 smtp"));
     WithDialog(*form, form->Setting, {}, true);
     EXPECT_EQ(form->Settings.POPPassword, Sjis("秘密 pass"));
+    EXPECT_EQ(form->Settings.SMTPPassword, Sjis("内緒 smtp"));
 }
 
 }  // namespace

@@ -34,12 +34,13 @@ TEST(Form1Startup, FirstStartInAnEmptyFolder) {
     std::string ini = filetest::Slurp(folder.Ini());
     ASSERT_EQ(ini.rfind("[Quillora]\r\n", 0), 0u);
     std::vector<std::string> lines = SectionLines(ini);
-    ASSERT_EQ(lines.size(), 66u);
+    ASSERT_EQ(lines.size(), 71u);  // the memo keys, then every saved key
     EXPECT_EQ(lines[0], "OutFileName=output.txt");
     EXPECT_EQ(lines[1], "OutFilePath=" + folder.Dir());
     EXPECT_EQ(lines[2], "WindowHeight=480");
     EXPECT_EQ(lines[3], "WindowWidth=640");
     EXPECT_EQ(lines[65], "SelSearchList=0");
+    EXPECT_EQ(lines[70], "POPSecurity=0");  // the mail protection keys come after the others
     for (std::size_t i = 0; i < SavedSettingKeys().size(); ++i)
         EXPECT_EQ(lines[i + 2].substr(0, lines[i + 2].find('=')), SavedSettingKeys()[i].name);
 

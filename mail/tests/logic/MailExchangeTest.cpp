@@ -6,37 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "RecordingChannel.h"
+
 namespace {
 
 using mail::MailStep;
 
-// Writes down what the exchange asks of its connection.
-class RecordingChannel : public mail::LineChannel {
-public:
-    void Open(const std::string& host, int port, int timeoutMs) override {
-        log.push_back("open " + host + ":" + std::to_string(port) + " " + std::to_string(timeoutMs));
-    }
-    void Send(std::string_view bytes) override { log.push_back("send " + std::string(bytes)); }
-    void ExpectReply(int replyMs, int writeMs) override {
-        log.push_back("wait " + std::to_string(replyMs) + "/" + std::to_string(writeMs));
-    }
-    void Close() override { log.push_back("close"); }
-    std::vector<std::string> log;
-};
-
-mail::MailTimeouts Distinct() {
-    mail::MailTimeouts t;
-    t.connect = 1;
-    t.smtpGreeting = 2;
-    t.smtpHello = 3;
-    t.smtpMail = 4;
-    t.smtpRcpt = 5;
-    t.smtpDataStart = 6;
-    t.smtpDataBlock = 7;
-    t.smtpDataEnd = 8;
-    t.popReply = 9;
-    return t;
-}
+using mailtest::Distinct;
+using mailtest::RecordingChannel;
 
 mail::SmtpJob Job() { return {"smtp.example", 2525, "pc1", "me@x.jp", "you@y.jp", "Subject: s\r\n\r\nbody\r\n.\r\n"}; }
 

@@ -84,15 +84,19 @@ public:
     // Empty when it runs; otherwise why it does not (missingPackage tells whether the
     // package is not installed at all).
     QString Start(bool* missingPackage) {
+        port_ = FreeLoopbackPort();
+        return Run("smtp_sink.py", {QString::number(port_), folder_.path()}, missingPackage);
+    }
+    // Starts one of the test's server scripts beside this file with these arguments.
+    QString Run(const char* script, const QStringList& arguments, bool* missingPackage) {
         *missingPackage = false;
         python_ = PythonWithAiosmtpd();
         if (python_.isEmpty()) {
             *missingPackage = true;
             return QStringLiteral("python3-aiosmtpd is not installed: no python3 can import aiosmtpd");
         }
-        port_ = FreeLoopbackPort();
         process_.setProcessChannelMode(QProcess::SeparateChannels);
-        process_.start(python_, {TestScript("smtp_sink.py"), QString::number(port_), folder_.path()});
+        process_.start(python_, QStringList{TestScript(script)} + arguments);
         QElapsedTimer clock;
         clock.start();
         while (!process_.readAllStandardOutput().contains("READY")) {
@@ -109,6 +113,7 @@ public:
     }
 
     int Port() const { return port_; }
+    QString Folder() const { return folder_.path(); }
     // The saved messages, after waiting (bounded) until there are at least `count`.
     QStringList Messages(int count = 0, int boundMs = 10000) {
         QStringList files;
@@ -156,7 +161,13 @@ private:
 // its processes take the nobody account; otherwise the test's own.
 class DovecotPop3 {
 public:
-    QString Start(const std::map<std::string, std::string>& users, bool* missingPackage) {
+    // With tls (a certificate and its key, PEM files), STLS is offered on Port() and TLS
+    // from the start is spoken on Pop3sPort().
+    struct Tls {
+        QString certificate, key;
+    };
+    QString Start(const std::map<std::string, std::string>& users, bool* missingPackage,
+                  const Tls* tls = nullptr) {
         *missingPackage = false;
         for (const char* needed : {"/usr/sbin/dovecot", "/usr/lib/dovecot/pop3-login", "/usr/lib/dovecot/pop3"}) {
             if (!QFile::exists(QString::fromLatin1(needed))) {
@@ -191,13 +202,20 @@ public:
         QFile::setPermissions(dir + "/passwd", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                    QFileDevice::ReadGroup | QFileDevice::ReadOther);
         port_ = FreeLoopbackPort();
+        QString ssl = QStringLiteral("ssl = no\n");
+        QString pop3s;
+        if (tls) {
+            pop3sPort_ = FreeLoopbackPort();
+            ssl = QStringLiteral("ssl = yes\nssl_cert = <%1\nssl_key = <%2\n").arg(tls->certificate, tls->key);
+            pop3s = QStringLiteral("  inet_listener pop3s {\n    address = 127.0.0.1\n    port = %1\n    ssl = yes\n  }\n")
+                        .arg(pop3sPort_);
+        }
         const QString conf = QStringLiteral(R"(base_dir = %1/run
 state_dir = %1/state
 log_path = %1/dovecot.log
 protocols = pop3
 listen = 127.0.0.1
-ssl = no
-disable_plaintext_auth = no
+%7disable_plaintext_auth = no
 auth_mechanisms = plain apop
 auth_failure_delay = 0
 login_trusted_networks = 127.0.0.1/32
@@ -220,7 +238,7 @@ service pop3-login {
     address = 127.0.0.1
     port = %6
   }
-}
+%8}
 service anvil {
   chroot =
 }
@@ -228,7 +246,8 @@ service anvil {
                                  .arg(dir, QString::fromStdString(user), QString::fromStdString(groupName))
                                  .arg(uid)
                                  .arg(gid)
-                                 .arg(port_);
+                                 .arg(port_)
+                                 .arg(ssl, pop3s);
         QFile file(dir + "/dovecot.conf");
         file.open(QIODevice::WriteOnly);
         file.write(conf.toUtf8());
@@ -248,6 +267,7 @@ service anvil {
     ~DovecotPop3() { StopProcess(process_); }
 
     int Port() const { return port_; }
+    int Pop3sPort() const { return pop3sPort_; }
     QString Log() const {
         QFile f(folder_.path() + "/dovecot.log");
         f.open(QIODevice::ReadOnly);
@@ -258,6 +278,7 @@ private:
     QTemporaryDir folder_;
     QProcess process_;
     int port_ = 0;
+    int pop3sPort_ = 0;
 };
 
 }  // namespace mailtest

@@ -62,6 +62,11 @@ Settings OffDefaults() {
     s.URIVisitedFontBold = s.URIVisitedFontItalic = true;
     s.URIVisitedFontUnderline = false;
     s.SelSearchList = -1;  // no service chosen
+    s.SMTPSecurity = 2;
+    s.SMTPAuth = true;
+    s.SMTPUsername = "\x8e\x52\x93\x63@example.jp";
+    s.SMTPPassword = "smtp \x82\xa0\xfd";
+    s.POPSecurity = -1;  // what an earlier OK with no entry chosen stores
     return s;
 }
 
@@ -93,6 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                       s.SelSearchList = 34;
                       s.AlphaBlend = 254;
                       s.POPPassword = "";  // also what a password this user cannot open reads as
+                      s.SMTPSecurity = 1;
+                      s.POPSecurity = 2;
                       return s;
                   }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -154,7 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
         Stored{"SMTPPort65535", SET(SMTPPort, 65535), FIELD(SMTPPort), 32767},
         Stored{"ExtraLineSpacingNegative", SET(ExtraLineSpacing, -3), FIELD(ExtraLineSpacing), 0},
         Stored{"BackupType7", SET(BackupType, 7), FIELD(BackupType), 0},
-        Stored{"BackupTypeNegative", SET(BackupType, -1), FIELD(BackupType), 0}),
+        Stored{"BackupTypeNegative", SET(BackupType, -1), FIELD(BackupType), 0},
+        Stored{"SMTPSecurity3", SET(SMTPSecurity, 3), FIELD(SMTPSecurity), -1},
+        Stored{"POPSecurityNegative", SET(POPSecurity, -2), FIELD(POPSecurity), -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 #undef FIELD
@@ -187,7 +196,11 @@ TEST(SettingDlgValues, ChangedControlsReachTheirSettings) {
     v.font.Name = "IPAGothic";
     v.font.Size = 12;
     v.elements.URIFontColor = 0x0000FF;
+    v.ComboBox3 = 1;
+    v.ComboBox4 = 2;
     ReadSettingDlg(v, s);
+    EXPECT_EQ(s.SMTPSecurity, 1);
+    EXPECT_EQ(s.POPSecurity, 2);
     EXPECT_EQ(s.BackupType, 1);
     EXPECT_EQ(s.AlphaBlend, 128);
     EXPECT_EQ(s.KanaConvType, 0);

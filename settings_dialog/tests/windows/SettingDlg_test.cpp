@@ -87,6 +87,11 @@ int Opacity(const QWidget& w) { return static_cast<int>(std::lround(w.windowOpac
     s.URIVisitedFontBold = s.URIVisitedFontItalic = true;
     s.URIVisitedFontUnderline = false;
     s.SelSearchList = -1;
+    s.SMTPSecurity = 1;
+    s.SMTPAuth = true;
+    s.SMTPUsername = Sjis("山田@example.jp");
+    s.SMTPPassword = "smtp " + Sjis("秘") + "\xfd";
+    s.POPSecurity = -1;  // no entry chosen
     return s;
 }
 
@@ -137,6 +142,7 @@ TEST(SettingDlg, EachCheckBoxReachesItsSetting) {
         {"右マージンの表示(&R)", &::Settings::ShowRightEdge},
         {"常に手前に表示(&T)", &::Settings::ThisSideView},
         {"POP before SMTPを有効にする", &::Settings::POPbeforeSMTP},
+        {"SMTP認証(&A)", &::Settings::SMTPAuth},
     };
     for (const auto& [caption, setting] : boxes) {
         Fixture f;
@@ -167,12 +173,14 @@ TEST(SettingDlg, TypedNumbersAndTextsReachTheirSettings) {
         {"メールアドレス(&M)", 3, "a@b.jp"},       {"SMTPサーバ(&H)", 3, "smtp.b.jp"},
         {"POPサーバ(&P)", 3, "pop.b.jp"},          {"ユーザID(&I)", 3, "yamada"},
         {"パスワード(&W)", 3, "秘密 1"},
+        {"SMTPユーザID(&U)", 3, "taro@b.jp"},     {"SMTPパスワード(&D)", 3, "smtp 秘密"},
     };
     Fixture f;
     ::Settings s;
     s.AutoBackUp = true;
     s.BackupType = 2;
     s.POPbeforeSMTP = true;
+    s.SMTPAuth = true;
     ASSERT_TRUE(RunDialog(f.dialog, s, TSettingDlg::TabSheet1, [&] {
         for (const Typed& t : typed) {
             f.dialog.PageControl1->setCurrentIndex(t.page);
@@ -203,6 +211,8 @@ TEST(SettingDlg, TypedNumbersAndTextsReachTheirSettings) {
     EXPECT_EQ(s.POPHost, "pop.b.jp");
     EXPECT_EQ(s.POPUsername, "yamada");
     EXPECT_EQ(s.POPPassword, Sjis("秘密 1"));
+    EXPECT_EQ(s.SMTPUsername, "taro@b.jp");
+    EXPECT_EQ(s.SMTPPassword, Sjis("smtp 秘密"));
 }
 
 TEST(SettingDlg, ChoicesReachTheirSettings) {
@@ -213,11 +223,15 @@ TEST(SettingDlg, ChoicesReachTheirSettings) {
         ByCaption<QRadioButton>(f.dialog, QStringLiteral("APOP"))->setChecked(true);
         f.dialog.ComboBox1->setCurrentIndex(2);
         f.dialog.ComboBox2->setCurrentIndex(20);
+        ByCaption<QComboBox>(f.dialog, QStringLiteral("暗号化(&E)"))->setCurrentIndex(2);
+        ByCaption<QComboBox>(f.dialog, QStringLiteral("暗号化(&R)"))->setCurrentIndex(1);
     }));
     EXPECT_EQ(s.BackupType, 2);
     EXPECT_TRUE(s.APOP);
     EXPECT_EQ(s.KanaConvType, 2);
     EXPECT_EQ(s.SelSearchList, 20);
+    EXPECT_EQ(s.SMTPSecurity, 2);
+    EXPECT_EQ(s.POPSecurity, 1);
 }
 
 TEST(SettingDlg, DisabledControlsAreStillRead) {
@@ -226,11 +240,14 @@ TEST(SettingDlg, DisabledControlsAreStillRead) {
     ASSERT_TRUE(RunDialog(f.dialog, s, TSettingDlg::TabSheet1, [&] {
         ASSERT_FALSE(f.dialog.UpDown1->isEnabled());
         ASSERT_FALSE(f.dialog.LabeledEdit5->isEnabled());
+        ASSERT_FALSE(f.dialog.LabeledEdit10->isEnabled());
         f.dialog.UpDown1->setValue(30);
         f.dialog.LabeledEdit5->setText(QStringLiteral("pop.example.jp"));
+        f.dialog.LabeledEdit10->setText(QStringLiteral("taro"));
     }));
     EXPECT_EQ(s.Interval, 30);
     EXPECT_EQ(s.POPHost, "pop.example.jp");
+    EXPECT_EQ(s.SMTPUsername, "taro");
 }
 
 TEST(SettingDlg, LeavingWithoutOkTakesNothing) {
@@ -362,6 +379,37 @@ TEST(SettingDlg, EnableRulesHoldRightAfterFilling) {
                            static_cast<QWidget*>(d.RadioButton1), static_cast<QWidget*>(d.RadioButton2)})
             EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
         EXPECT_TRUE(d.Label16->isEnabled());  // "認証方式(&C)" stays
+    }, Close::Cancel);
+}
+
+// The SMTP login follows its box; the POP3 protection follows POP before SMTP, with
+// the labels that name the fields.
+TEST(SettingDlg, SmtpLoginAndPopProtectionEnableRules) {
+    Fixture f;
+    ::Settings s;
+    s.SMTPAuth = true;
+    TSettingDlg& d = f.dialog;
+    auto labelOf = [&](QWidget* field) -> QLabel* {
+        for (QLabel* label : d.findChildren<QLabel*>())
+            if (label->buddy() == field) return label;
+        return nullptr;
+    };
+    auto expectEnabled = [&](std::initializer_list<QWidget*> fields, bool on) {
+        for (QWidget* field : fields) {
+            EXPECT_EQ(field->isEnabled(), on) << field->objectName().toStdString();
+            ASSERT_NE(labelOf(field), nullptr) << field->objectName().toStdString();
+            EXPECT_EQ(labelOf(field)->isEnabled(), on) << field->objectName().toStdString();
+        }
+    };
+    RunDialog(d, s, TSettingDlg::TabSheet4, [&] {
+        expectEnabled({d.LabeledEdit10, d.LabeledEdit11}, true);
+        expectEnabled({d.ComboBox4}, false);
+        expectEnabled({d.ComboBox3}, true);  // always: mail may go over TLS without a login
+        d.CheckBox15->click();
+        d.CheckBox13->click();
+        expectEnabled({d.LabeledEdit10, d.LabeledEdit11}, false);
+        expectEnabled({d.ComboBox4}, true);
+        expectEnabled({d.ComboBox3}, true);
     }, Close::Cancel);
 }
 
@@ -580,11 +628,32 @@ TEST(SettingDlg, CaptionsPagesAndFrame) {
     EXPECT_EQ(d.LabeledEdit8->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr,
                                                  d.LabeledEdit8),
               '*');
+    EXPECT_EQ(d.LabeledEdit11->echoMode(), QLineEdit::Password);  // the SMTP password likewise
+    EXPECT_EQ(d.LabeledEdit11->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr,
+                                                  d.LabeledEdit11),
+              '*');
     const char* kana[] = {"無し", "濁点を含む全角文字に変換する", "濁点を含まず別々に全角文字に変換する"};
+    const char* smtpSecurity[] = {"無し", "STARTTLS", "SSL/TLS"};
+    const char* popSecurity[] = {"無し", "STLS", "SSL/TLS"};
     ::Settings s;
     RunDialog(d, s, TSettingDlg::TabSheet4, [&] {
         ASSERT_EQ(d.ComboBox1->count(), 3);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(d.ComboBox1->itemText(i), QString::fromUtf8(kana[i]));
+        ASSERT_EQ(d.ComboBox3->count(), 3);
+        ASSERT_EQ(d.ComboBox4->count(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(d.ComboBox3->itemText(i), QString::fromUtf8(smtpSecurity[i]));
+            EXPECT_EQ(d.ComboBox4->itemText(i), QString::fromUtf8(popSecurity[i]));
+        }
+        // Every control of the mail page has the room it asks for: nothing is cut off.
+        for (QWidget* w : d.TabSheets[TSettingDlg::TabSheet4]->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(&d) || w->objectName().startsWith("qt_")) continue;  // Qt's own parts
+            EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->objectName().toStdString();
+            EXPECT_GE(w->height(), w->minimumSizeHint().height()) << w->objectName().toStdString();
+            const QRect inPage(w->mapTo(d.TabSheets[TSettingDlg::TabSheet4], QPoint(0, 0)), w->size());
+            EXPECT_TRUE(d.TabSheets[TSettingDlg::TabSheet4]->rect().contains(inPage))
+                << w->objectName().toStdString();
+        }
     }, Close::Cancel);
 }
 
