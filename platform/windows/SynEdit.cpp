@@ -2,6 +2,7 @@
 // Shift_JIS bytes into the UTF-8 document.
 #include "platform/windows/SynEdit.h"
 
+#include <QAccessibleWidget>
 #include <algorithm>
 #include <cstring>
 
@@ -32,10 +33,32 @@ std::string NormaliseLineEnds(std::string_view s) {
     return out;
 }
 
+// QScintilla's accessible for an editor counts the characters from the document's start
+// at every caret move and every change it hears of, which a large memo cannot afford at
+// each keystroke. The memo editor is described as a plain editable text widget instead:
+// Qt asks the factories for the most derived class first, so this one is found before
+// QScintilla's own.
+QAccessibleInterface* PlainAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("SynEdit") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+    return nullptr;
+}
+
 }  // namespace
 
-SynEdit::SynEdit(QWidget* parent) : QsciScintilla(parent) {
+SynEdit::SynEdit(QWidget* parent)
+    : QsciScintilla(parent),
+      index_([this](std::size_t pos, std::size_t length) {
+                 return RangeView(static_cast<long>(pos), static_cast<long>(pos + length));
+             },
+             [this] { return static_cast<std::size_t>(DocLength()); }) {
+    static const bool accessibleInstalled = (QAccessible::installFactory(PlainAccessible), true);
+    (void)accessibleInstalled;
     setUtf8(true);
+    // Notices before each change only: QScintilla answers the notices of made changes by
+    // counting the characters from the document's start (for accessibility), which made a
+    // keystroke near the end of a large memo cost the whole text.
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<long>(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
     setAttribute(Qt::WA_KeyCompression, false);
     SendScintilla(SCI_SETEOLMODE, kCrLfMode);
     SendScintilla(SCI_SETPASTECONVERTENDINGS, 1);
@@ -81,16 +104,13 @@ std::string SynEdit::Text() const {
     return cp932::encode(std::string_view(Buffer(), static_cast<std::size_t>(DocLength())));
 }
 
-long long SynEdit::TextLength() const {
-    return static_cast<long long>(
-        cp932::encodedLength(std::string_view(Buffer(), static_cast<std::size_t>(DocLength()))));
-}
+long long SynEdit::TextLength() const { return OffsetOfPosition(DocLength()); }
 
 int SynEdit::LineCount() const { return static_cast<int>(SendScintilla(SCI_GETLINECOUNT)); }
 
 long long SynEdit::OffsetOfPosition(long position) const {
     position = std::clamp(position, 0L, DocLength());
-    return static_cast<long long>(cp932::encodedLength(RangeView(0, position)));
+    return static_cast<long long>(index_.OffsetOf(static_cast<std::size_t>(position)));
 }
 
 bool SynEdit::InsideLineBreak(long position) const {
@@ -98,9 +118,29 @@ bool SynEdit::InsideLineBreak(long position) const {
 }
 
 long SynEdit::PositionOfOffset(long long offset) const {
-    cp932::OffsetWalk walk(RangeView(0, DocLength()));
-    long pos = static_cast<long>(walk.Before(static_cast<std::size_t>(std::max(0LL, offset))).pos);
+    long pos = static_cast<long>(index_.Before(static_cast<std::size_t>(std::max(0LL, offset))).pos);
     return InsideLineBreak(pos) ? pos - 1 : pos;  // the caret never stands between CR and LF
+}
+
+// Plans byte edits on the part of the document around them (reading all of it would
+// move Scintilla's gap across the whole text): the window grows when a lead byte's new
+// partner lies beyond it.
+std::vector<cp932::DisplayEdit> SynEdit::PlanNear(std::vector<cp932::ByteEdit> edits) const {
+    if (edits.empty()) return {};
+    const std::size_t length = static_cast<std::size_t>(DocLength());
+    const std::size_t start = edits.front().from - std::min<std::size_t>(edits.front().from, 4);
+    std::size_t margin = 256;
+    for (cp932::ByteEdit& e : edits) e.from -= start, e.to -= start;
+    for (;;) {
+        const std::size_t end = std::min(length, start + edits.back().to + margin);
+        auto plan = cp932::PlanDisplayEdits(RangeView(static_cast<long>(start), static_cast<long>(end)), edits);
+        if (end < length && !plan.empty() && start + plan.back().to >= end) {
+            margin *= 16;
+            continue;
+        }
+        for (cp932::DisplayEdit& d : plan) d.from += start, d.to += start;
+        return plan;
+    }
 }
 
 // ---- writing the document ----------------------------------------------------------------
@@ -144,6 +184,7 @@ void SynEdit::SetText(std::string_view sjis) {
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0L);
     settingText_ = false;
+    index_.Reset();
     ++changeCounter_;
 }
 
@@ -173,7 +214,6 @@ long SynEdit::ApplyDisplayEdits(const std::vector<cp932::DisplayEdit>& edits, bo
 
 void SynEdit::SetSelTextExternal(std::string_view sjis) {
     Batch batch(*this, false);
-    const std::string_view doc = RangeView(0, DocLength());
     std::vector<cp932::ByteEdit> edits;
     std::size_t caretOf = 0;
     const int n = static_cast<int>(SendScintilla(SCI_GETSELECTIONS));
@@ -200,15 +240,9 @@ void SynEdit::SetSelTextExternal(std::string_view sjis) {
                          static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONEND)), 0,
                          static_cast<std::size_t>(ExactCut()), std::string(sjis)});
     }
-    const auto plan = cp932::PlanDisplayEdits(doc, edits);
+    const auto plan = PlanNear(std::move(edits));
     SendScintilla(SCI_BEGINUNDOACTION);
-    long caret;
-    if (edits.size() > 1) {
-        QuietEdits quiet(*this);
-        caret = ApplyDisplayEdits(plan, false, caretOf);
-    } else {
-        caret = ApplyDisplayEdits(plan, false, 0);
-    }
+    const long caret = ApplyDisplayEdits(plan, false, std::min(caretOf, plan.size() - 1));
     SendScintilla(SCI_ENDUNDOACTION);
     SendScintilla(SCI_GOTOPOS, caret);
 }
@@ -220,10 +254,15 @@ void SynEdit::ReplaceRanges(const std::vector<Range>& ranges, std::string_view r
     byteRanges.reserve(ranges.size());
     for (const Range& r : ranges)
         byteRanges.push_back({static_cast<std::size_t>(r.start), static_cast<std::size_t>(r.start + r.length)});
-    const std::string_view doc = RangeView(0, DocLength());
-    const auto plan =
-        cp932::PlanDisplayEdits(doc, cp932::EditsOfRanges(doc, {}, byteRanges, replacement));
-    QuietEdits quiet(*this);
+    // The ranges as edits on the document from the first of them on, found in one walk.
+    const cp932::Place first = index_.Before(byteRanges.front().start);
+    const long last = static_cast<long>(index_.After(byteRanges.back().end).pos);
+    const std::string_view part = RangeView(static_cast<long>(first.pos), last);
+    std::vector<cp932::ByteEdit> edits =
+        cp932::EditsOfRanges(part, {0, first.offset}, byteRanges, replacement);
+    for (cp932::ByteEdit& e : edits) e.from += first.pos, e.to += first.pos;
+    const auto plan = PlanNear(std::move(edits));
+    BulkEdits bulk(*this);
     SendScintilla(SCI_GOTOPOS, ApplyDisplayEdits(plan, true, plan.size() - 1));
 }
 

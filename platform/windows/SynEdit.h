@@ -23,9 +23,8 @@
 
 #include "platform/windows/SelectionExtent.h"
 
-namespace cp932 {
-struct DisplayEdit;
-}
+#include "platform/logic/DisplaySplice.h"
+#include "platform/logic/OffsetIndex.h"
 
 class SynEdit : public QsciScintilla {
     Q_OBJECT
@@ -154,8 +153,8 @@ protected:
 private:
     class Batch;  // groups the change events of one operation into one
     friend class Batch;
-    class QuietEdits;  // many edits without a notice each
-    friend class QuietEdits;
+    class BulkEdits;  // many edits: the offset index is rebuilt afterwards
+    friend class BulkEdits;
 
     const char* Buffer() const;
     long DocLength() const;
@@ -178,6 +177,7 @@ private:
     long ApplyDisplayEdits(const std::vector<cp932::DisplayEdit>& edits, bool stepEach,
                            std::size_t caretOf);
     std::vector<std::pair<long, long>> SelectionRanges() const;  // sorted
+    std::vector<cp932::DisplayEdit> PlanNear(std::vector<cp932::ByteEdit> edits) const;
     bool IsRectangle() const;
     int ExactCut() const;
     void NoteSeam(bool insertion, long position, long length);
@@ -193,6 +193,9 @@ private:
     } exactEnd_;
     mutable bool mayHoldLoneLeads_ = false;  // an escape of a lead byte standing alone was put in
     bool splicing_ = false;
+    bool bulk_ = false;
+    bool changeQueued_ = false;
+    mutable cp932::OffsetIndex index_;
     std::vector<long> seams_;  // joints the user's edits made, looked at when the edit is done
     bool settingText_ = false;
     bool composing_ = false;

@@ -37,31 +37,21 @@ private:
 };
 
 
-// QScintilla answers every modification notice by counting the characters from the start
-// of the document, so many edits in a row would cost their number times the text's
-// length. Edits made under a QuietEdits go unannounced and count as one change.
-class SynEdit::QuietEdits {
+// Many edits in a row (replace all): the offset index stops following them one by one
+// and is read afresh afterwards.
+class SynEdit::BulkEdits {
 public:
-    explicit QuietEdits(SynEdit& e)
-        : e_(e), mask_(e.SendScintilla(SCI_GETMODEVENTMASK)), lines_(e.LineCount()) {
-        e_.SendScintilla(SCI_SETMODEVENTMASK, 0L);
+    explicit BulkEdits(SynEdit& e) : e_(e) { e_.bulk_ = true; }
+    ~BulkEdits() {
+        e_.bulk_ = false;
+        e_.index_.Reset();
     }
-    ~QuietEdits() {
-        e_.SendScintilla(SCI_SETMODEVENTMASK, mask_);
-        ++e_.changeCounter_;
-        e_.pendingChange_ = true;  // the surrounding Batch sends Changed
-        emit e_.textChanged();
-        if (e_.LineCount() != lines_) emit e_.linesChanged();
-    }
-    QuietEdits(const QuietEdits&) = delete;
-    QuietEdits& operator=(const QuietEdits&) = delete;
+    BulkEdits(const BulkEdits&) = delete;
+    BulkEdits& operator=(const BulkEdits&) = delete;
 
 private:
     SynEdit& e_;
-    long mask_;
-    int lines_;
 };
-
 
 namespace synedit {
 

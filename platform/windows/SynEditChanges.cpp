@@ -8,18 +8,28 @@
 
 // ---- change notification ----------------------------------------------------------------
 
+// Notices come before each insertion and deletion (see the constructor).
 void SynEdit::OnModified(int position, int type, const char*, int length, int, int, int, int, int,
                          int) {
-    if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))) return;
+    const bool insertion = type & SC_MOD_BEFOREINSERT;
+    if (!insertion && !(type & SC_MOD_BEFOREDELETE)) return;
     ++changeCounter_;
+    const auto pos = static_cast<std::size_t>(position), n = static_cast<std::size_t>(length);
+    if (!settingText_ && !bulk_) insertion ? index_.BeforeInsert(pos, n) : index_.BeforeDelete(pos, n);
     if (mayHoldLoneLeads_ && !splicing_ && !(type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)))
-        NoteSeam(type & SC_MOD_INSERTTEXT, position, length);
+        NoteSeam(insertion, position, length);
     if (settingText_ || composing_) return;
     if (batchDepth_ > 0) {
         pendingChange_ = true;
         return;
     }
-    emit Changed();
+    // A change from outside the editor's own operations: announced once it is made.
+    if (changeQueued_) return;
+    changeQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        changeQueued_ = false;
+        emit Changed();
+    }, Qt::QueuedConnection);
 }
 
 // ---- lead bytes joined by the user's edits ------------------------------------------------
@@ -47,10 +57,9 @@ void SynEdit::RepairSeams() {
     for (long seam : seams_)
         if (seam > 0 && seam <= DocLength()) edits.push_back({static_cast<std::size_t>(seam), static_cast<std::size_t>(seam), 0, 0, {}});
     seams_.clear();
-    const std::string_view doc = RangeView(0, DocLength());
     std::vector<cp932::DisplayEdit> plan;
-    for (cp932::DisplayEdit& d : cp932::PlanDisplayEdits(doc, edits))
-        if (doc.substr(d.from, d.to - d.from) != d.utf8) plan.push_back(std::move(d));
+    for (cp932::DisplayEdit& d : PlanNear(edits))
+        if (RangeView(static_cast<long>(d.from), static_cast<long>(d.to)) != d.utf8) plan.push_back(std::move(d));
     if (plan.empty()) return;
     // The caret keeps its place in the text; inside a mended character it goes after it.
     auto moved = [&plan](long pos) {

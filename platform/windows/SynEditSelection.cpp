@@ -93,8 +93,11 @@ void SynEdit::SetSelStart(long long offset) {
 void SynEdit::SetSelLength(long long length) {
     const long start = SendScintilla(SCI_GETSELECTIONSTART);
     const auto want = static_cast<std::size_t>(std::max(0LL, length));
-    cp932::OffsetWalk walk(RangeView(0, DocLength()), {static_cast<std::size_t>(start), 0});
+    // Characters are at most four UTF-8 bytes per Shift_JIS byte: read no further.
+    const long upTo = std::min<long>(DocLength(), start + 4 * static_cast<long>(want) + 8);
+    cp932::OffsetWalk walk(RangeView(start, upTo));
     cp932::Place end = walk.After(want);
+    end.pos += static_cast<std::size_t>(start);
     if (InsideLineBreak(static_cast<long>(end.pos))) end = {end.pos + 1, end.offset + 1};
     SendScintilla(SCI_SETSEL, static_cast<unsigned long>(start), static_cast<long>(end.pos));
     exactEnd_ = {SendScintilla(SCI_GETANCHOR), SendScintilla(SCI_GETCURRENTPOS), changeCounter_,

@@ -1,0 +1,186 @@
+// What a large memo costs inside the program: keystrokes at the start, the middle and the
+// end (the key event, the change handler and the status refresh), and the single
+// commands that act on a small part of the text or the selection.
+// Run: build/bench/large_memo_bench keys MB WRAP       (WRAP 0 or 1)
+//      build/bench/large_memo_bench commands MB
+//      build/bench/large_memo_bench --peer-file PATH MB  (the same text in UTF-8)
+// The memo is the generated Japanese corpus of bench/SjisCorpus, MB megabytes long.
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "SjisCorpus.h"
+#include "app/windows/Unit1.h"
+#include "editing/windows/FindReplace.h"
+#include "platform/logic/Cp932.h"
+#include "platform/windows/SynEdit.h"
+
+namespace {
+
+double Ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct Folder {
+    std::string dir;
+    Folder(std::size_t mb, bool wrap) {
+        dir = std::filesystem::temp_directory_path() / "quillora-large-memo-bench/";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        ::setenv("XDG_CONFIG_HOME", (dir + "config").c_str(), 1);
+        std::ofstream(dir + "output.txt", std::ios::binary) << makeCorpus(CorpusKind::plain, mb << 20);
+        std::ofstream(dir + "Quillora.ini", std::ios::binary)
+            << "[Quillora]\r\nWordWrap=" << (wrap ? 1 : 0) << "\r\nAutoBackUp=0\r\n";
+    }
+    ~Folder() { std::filesystem::remove_all(dir); }
+};
+
+// One keystroke as the user makes it: the key event (with the change handler it
+// triggers), the idle-time status refresh, and the paint it asks for.
+double Keystroke(TForm1& form) {
+    QElapsedTimer t;
+    t.start();
+    QTest::keyClick(form.SynEdit1, Qt::Key_A);
+    form.UpDateStatusBarUpdate();
+    QApplication::processEvents();
+    return Ms(t);
+}
+
+int Keys(std::size_t mb, bool wrap) {
+    Folder folder(mb, wrap);
+    QElapsedTimer t;
+    t.start();
+    TForm1 form(folder.dir);
+    form.resize(900, 700);
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) return 1;
+    QApplication::processEvents();
+    std::printf("%zu MB, wrap %s: window shown %.0f ms\n", mb, wrap ? "on" : "off", Ms(t));
+    const long long length = form.SynEdit1->TextLength();
+    struct Where {
+        const char* name;
+        long long offset;
+    };
+    for (const Where& w : {Where{"start", 0}, Where{"middle", length / 2}, Where{"end", length}}) {
+        t.restart();
+        form.SynEdit1->SetSelStart(w.offset);
+        form.SynEdit1->ensureCursorVisible();
+        QApplication::processEvents();
+        const double move = Ms(t);
+        const double first = Keystroke(form);
+        std::vector<double> keys;
+        for (int i = 0; i < 15; ++i) keys.push_back(Keystroke(form));
+        std::printf("  %-6s caret placed %.1f ms, first key %.2f ms, keystroke median %.2f ms "
+                    "[%.2f-%.2f]\n",
+                    w.name, move, first, Median(keys), *std::min_element(keys.begin(), keys.end()),
+                    *std::max_element(keys.begin(), keys.end()));
+    }
+    return 0;
+}
+
+template <class F>
+void Time(const char* what, F&& f, int runs = 5) {
+    std::vector<double> v;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        v.push_back(Ms(t));
+    }
+    std::printf("  %-48s median %8.2f ms [%.2f-%.2f]\n", what, Median(v),
+                *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
+}
+
+int Commands(std::size_t mb) {
+    Folder folder(mb, false);
+    TForm1 form(folder.dir);
+    form.resize(900, 700);
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) return 1;
+    QApplication::processEvents();
+    SynEdit& e = *form.SynEdit1;
+    FindReplaceCommands finder(e, nullptr);
+    const std::string text = e.Text();
+    const long long length = static_cast<long long>(text.size());
+    std::printf("%zu MB memo, wrap off\n", mb);
+    // A word that stands near the top and near the end of the memo.
+    const std::string word = text.substr(text.find(' ', length - 4096) + 1, 6);
+    finder.FindDialog1->SetFindText(word);
+    Time("find next, near the top", [&] {
+        e.SetSelStart(0);
+        finder.FindDialog1Find();
+    });
+    Time("find next, near the end", [&] {
+        e.SetSelStart(length - 8192);
+        finder.FindDialog1Find();
+    });
+    finder.FindDialog1->SetDirection(editing::SearchDirection::Up);
+    Time("find upwards, from the end", [&] {
+        e.SetSelStart(length);
+        finder.FindDialog1Find();
+    });
+    Time("select all", [&] { form.SelectAll->trigger(); });
+    Time("Shift+Left with everything selected", [&] {
+        form.SelectAll->trigger();
+        QTest::keyClick(&e, Qt::Key_Left, Qt::ShiftModifier);
+    });
+    Time("select all, then the status refresh", [&] {
+        form.SelectAll->trigger();
+        form.UpDateStatusBarUpdate();
+    });
+    Time("selection grown by one character + status", [&] {
+        QTest::keyClick(&e, Qt::Key_Left, Qt::ShiftModifier);
+        form.UpDateStatusBarUpdate();
+    });
+    Time("copy of everything", [&] {
+        form.SelectAll->trigger();
+        e.CopyToClipboard();
+    });
+    e.SetSelStart(0);
+    Time("backup tick (the byte copy and the write)", [&] {
+        QTest::keyClick(&e, Qt::Key_A);  // the text changed since the last backup
+        form.Settings.BackupType = 1;
+        form.MakeBackup();
+    });
+    Time("status refresh, caret at the end", [&] {
+        e.SetSelStart(length);
+        form.UpDateStatusBarUpdate();
+    });
+    // Replace all of a common character, then one undo step.
+    finder.ReplaceDialog1->SetFindText(cp932::encode("の"));
+    finder.ReplaceDialog1->SetReplaceText(cp932::encode("ノ"));
+    e.SetSelStart(0);
+    Time("replace all of the", [&] { finder.ReplaceDialog1Replace(true); }, 1);
+    Time("one undo step after it", [&] { form.UnDo->trigger(); });
+    form.Settings.AutoBackUp = false;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    if (argc > 3 && std::strcmp(argv[1], "--peer-file") == 0) {
+        std::ofstream(argv[2], std::ios::binary)
+            << cp932::decode(makeCorpus(CorpusKind::plain, std::strtoul(argv[3], nullptr, 10) << 20));
+        return 0;
+    }
+    if (argc > 2 && std::strcmp(argv[1], "keys") == 0)
+        return Keys(std::strtoul(argv[2], nullptr, 10), argc > 3 && std::atoi(argv[3]) != 0);
+    if (argc > 2 && std::strcmp(argv[1], "commands") == 0)
+        return Commands(std::strtoul(argv[2], nullptr, 10));
+    std::fprintf(stderr, "usage: %s keys MB WRAP | commands MB | --peer-file PATH MB\n", argv[0]);
+    return 2;
+}
