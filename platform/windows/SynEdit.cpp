@@ -106,6 +106,13 @@ std::string SynEdit::Text() const {
 
 long long SynEdit::TextLength() const { return OffsetOfPosition(DocLength()); }
 
+std::string SynEdit::TextBetween(long long from, long long to, long long* start) const {
+    const cp932::Place a = index_.Before(static_cast<std::size_t>(std::max(0LL, from)));
+    const cp932::Place b = index_.After(static_cast<std::size_t>(std::max(from, to)));
+    *start = static_cast<long long>(a.offset);
+    return cp932::encode(RangeView(static_cast<long>(a.pos), static_cast<long>(b.pos)));
+}
+
 int SynEdit::LineCount() const { return static_cast<int>(SendScintilla(SCI_GETLINECOUNT)); }
 
 long long SynEdit::OffsetOfPosition(long position) const {

@@ -45,6 +45,9 @@ public:
     // caret at the start.
     void SetText(std::string_view sjis);
     long long TextLength() const;  // in Shift_JIS bytes
+    // The bytes of [from, to), widened to whole characters; *start receives the offset
+    // they begin at. Reads only that part of the document.
+    std::string TextBetween(long long from, long long to, long long* start) const;
     int LineCount() const;
 
     long long SelStart() const;
