@@ -166,7 +166,7 @@ private:
     void RegisterEscapes(std::string_view utf8) const;
     bool IsReserved(const QKeyEvent* e) const;
     bool ClipboardKey(QKeyEvent* e);
-    QMimeData* MimeOf(const std::string& sjis, bool rectangular) const;
+    std::string SelectionUtf8() const;
     void OnModified(int position, int type, const char* text, int length, int added, int line,
                     int foldNow, int foldPrev, int token, int annotationLines);
     void OnStyleNeeded(int position);

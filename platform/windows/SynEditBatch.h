@@ -2,8 +2,6 @@
 // gathered in, and what several of the files share.
 #pragma once
 
-#include <QString>
-
 #include "platform/windows/SynEdit.h"
 
 // Holds back the change event while one operation makes several modifications, so the
@@ -52,10 +50,3 @@ public:
 private:
     SynEdit& e_;
 };
-
-namespace synedit {
-
-// The private clipboard format: the exact Shift_JIS bytes of the program's own copy.
-inline const QString kSjisMime = QStringLiteral("application/x-quillora-shift-jis");
-
-}  // namespace synedit

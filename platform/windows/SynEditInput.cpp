@@ -16,7 +16,11 @@
 #include "platform/windows/SynEdit.h"
 #include "platform/windows/SynEditBatch.h"
 
-using synedit::kSjisMime;
+#include "platform/windows/SjisMimeData.h"
+
+namespace {
+const QString& kSjisMime = SjisMimeData::kSjisType;
+}
 
 // ---- keys ----------------------------------------------------------------------------------
 

@@ -9,7 +9,11 @@
 #include "platform/windows/SynEdit.h"
 #include "platform/windows/SynEditBatch.h"
 
-using synedit::kSjisMime;
+#include "platform/windows/SjisMimeData.h"
+
+namespace {
+const QString& kSjisMime = SjisMimeData::kSjisType;
+}
 
 // ---- selection and caret ---------------------------------------------------------------
 
@@ -135,15 +139,21 @@ void SynEdit::ClearUndo() { SendScintilla(SCI_EMPTYUNDOBUFFER); }
 
 // The clipboard gets the Unicode text other programs read and, for the program itself,
 // the exact bytes (QScintilla's own copy would stop at a NUL byte).
-QMimeData* SynEdit::MimeOf(const std::string& sjis, bool rectangular) const {
-    QMimeData* mime = QsciScintilla::toMimeData(
-        QByteArray::fromStdString(cp932::decodeForOthers(sjis)), rectangular);
-    mime->setData(kSjisMime, QByteArray::fromStdString(sjis));
-    return mime;
+QMimeData* SynEdit::toMimeData(const QByteArray& text, bool rectangular) const {
+    return new SjisMimeData(text.toStdString(), 0, rectangular);
 }
 
-QMimeData* SynEdit::toMimeData(const QByteArray& text, bool rectangular) const {
-    return MimeOf(cp932::encode(text.toStdString()), rectangular);
+// The selection's display text, a column selection's rows joined by line ends.
+std::string SynEdit::SelectionUtf8() const {
+    if (!IsRectangle())
+        return std::string(RangeView(SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND)));
+    std::string out;
+    const auto ranges = SelectionRanges();
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        if (i > 0) out += "\r\n";
+        out += RangeView(ranges[i].first, ranges[i].second);
+    }
+    return out;
 }
 
 void SynEdit::CutToClipboard() {
@@ -155,7 +165,8 @@ void SynEdit::CutToClipboard() {
 
 void SynEdit::CopyToClipboard() {
     if (!SelAvail()) return;
-    QApplication::clipboard()->setMimeData(MimeOf(SelText(), IsRectangle()));
+    QApplication::clipboard()->setMimeData(
+        new SjisMimeData(SelectionUtf8(), static_cast<std::size_t>(ExactCut()), IsRectangle()));
 }
 
 void SynEdit::PasteFromClipboard() {
