@@ -3,6 +3,7 @@
 // commands that act on a small part of the text or the selection.
 // Run: build/bench/large_memo_bench keys MB WRAP       (WRAP 0 or 1)
 //      build/bench/large_memo_bench commands MB
+//      build/bench/large_memo_bench --sjis-file PATH MB  (the memo, for whole-program runs)
 //      build/bench/large_memo_bench --peer-file PATH MB  (the same text in UTF-8)
 // The memo is the generated Japanese corpus of bench/SjisCorpus, MB megabytes long.
 #include <QApplication>
@@ -53,7 +54,7 @@ double Keystroke(TForm1& form) {
     t.start();
     QTest::keyClick(form.SynEdit1, Qt::Key_A);
     form.UpDateStatusBarUpdate();
-    QApplication::processEvents();
+    form.SynEdit1->viewport()->repaint();  // the paint it asks for, without idle work
     return Ms(t);
 }
 
@@ -114,15 +115,18 @@ int Commands(std::size_t mb) {
     const std::string text = e.Text();
     const long long length = static_cast<long long>(text.size());
     std::printf("%zu MB memo, wrap off\n", mb);
-    // A word that stands near the top and near the end of the memo.
-    const std::string word = text.substr(text.find(' ', length - 4096) + 1, 6);
+    // A word of the memo's first lines; where the next match stands decides the cost.
+    const std::string word = text.substr(text.find("\r\n", 1000) + 2, 6);
     finder.FindDialog1->SetFindText(word);
-    Time("find next, near the top", [&] {
+    const long long lastMatch = static_cast<long long>(text.rfind(word));
+    std::printf("  find text %zu bytes; its last match at %.0f%% of the memo\n", word.size(),
+                100.0 * static_cast<double>(lastMatch) / static_cast<double>(length));
+    Time("find next, match near the top", [&] {
         e.SetSelStart(0);
         finder.FindDialog1Find();
     });
-    Time("find next, near the end", [&] {
-        e.SetSelStart(length - 8192);
+    Time("find next, last match near the end", [&] {
+        e.SetSelStart(lastMatch - 1000);
         finder.FindDialog1Find();
     });
     finder.FindDialog1->SetDirection(editing::SearchDirection::Up);
@@ -131,16 +135,25 @@ int Commands(std::size_t mb) {
         finder.FindDialog1Find();
     });
     Time("select all", [&] { form.SelectAll->trigger(); });
-    Time("Shift+Left with everything selected", [&] {
-        form.SelectAll->trigger();
-        QTest::keyClick(&e, Qt::Key_Left, Qt::ShiftModifier);
-    });
     Time("select all, then the status refresh", [&] {
         form.SelectAll->trigger();
         form.UpDateStatusBarUpdate();
     });
+    // Select all leaves the caret at the start: Shift+Right takes one character off.
+    Time("Shift+Right with everything selected + status", [&] {
+        form.SelectAll->trigger();
+        form.UpDateStatusBarUpdate();
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClick(&e, Qt::Key_Right, Qt::ShiftModifier);
+        form.UpDateStatusBarUpdate();
+        std::printf("    (%.2f ms for the key and the refresh alone)\n", Ms(t));
+    });
+    e.SetSelStart(0);
+    e.SetSelLength(length - 100);
+    form.UpDateStatusBarUpdate();
     Time("selection grown by one character + status", [&] {
-        QTest::keyClick(&e, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(&e, Qt::Key_Right, Qt::ShiftModifier);
         form.UpDateStatusBarUpdate();
     });
     Time("copy of everything", [&] {
@@ -172,6 +185,11 @@ int Commands(std::size_t mb) {
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    if (argc > 3 && std::strcmp(argv[1], "--sjis-file") == 0) {
+        std::ofstream(argv[2], std::ios::binary)
+            << makeCorpus(CorpusKind::plain, std::strtoul(argv[3], nullptr, 10) << 20);
+        return 0;
+    }
     if (argc > 3 && std::strcmp(argv[1], "--peer-file") == 0) {
         std::ofstream(argv[2], std::ios::binary)
             << cp932::decode(makeCorpus(CorpusKind::plain, std::strtoul(argv[3], nullptr, 10) << 20));

@@ -75,6 +75,7 @@ SynEdit::SynEdit(QWidget* parent)
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &SynEdit::OnModified);
     connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, &SynEdit::OnStyleNeeded);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        ScanVisibleLines();
         if (updated & (SC_UPDATE_V_SCROLL | SC_UPDATE_H_SCROLL)) emit Scrolled();
     });
     SetGutter(true, 25, false);
@@ -176,6 +177,7 @@ void SynEdit::SetText(std::string_view sjis) {
     std::string utf8 = cp932::decode(NormaliseLineEnds(sjis));
     mayHoldLoneLeads_ = false;
     seams_.clear();
+    unscanned_.clear();
     RegisterEscapes(utf8);
     settingText_ = true;
     // Scintilla wraps every line of an insertion at once when wrapping is on (seconds

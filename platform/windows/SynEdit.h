@@ -170,6 +170,8 @@ private:
     void OnModified(int position, int type, const char* text, int length, int added, int line,
                     int foldNow, int foldPrev, int token, int annotationLines);
     void OnStyleNeeded(int position);
+    void ScanVisibleLines();
+    void MoveUnscanned(bool insertion, long position, long length);
     void StyleLine(int line);
     void ApplyScrollBars();
     void UpdateGutterWidth();
@@ -199,7 +201,8 @@ private:
     bool bulk_ = false;
     bool changeQueued_ = false;
     mutable cp932::OffsetIndex index_;
-    std::vector<long> seams_;  // joints the user's edits made, looked at when the edit is done
+    std::vector<long> seams_;
+    std::vector<std::pair<long, long>> unscanned_;  // styled plain, URIs not searched yet  // joints the user's edits made, looked at when the edit is done
     bool settingText_ = false;
     bool composing_ = false;
     int batchDepth_ = 0;

@@ -70,6 +70,16 @@ void SynEdit::keyPressEvent(QKeyEvent* e) {
         return;
     }
     if (ClipboardKey(e)) return;
+    if (wordWrap_ && (e->modifiers() & Qt::ControlModifier) &&
+        (e->key() == Qt::Key_End || e->key() == Qt::Key_Home)) {
+        // A jump to either end of the text: Scintilla would first lay out every line
+        // not laid out yet (seconds in a large memo). With wrapping switched off for the
+        // jump it lays out what is shown and the rest in idle time, as after opening.
+        SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
+        QsciScintilla::keyPressEvent(e);
+        SendScintilla(SCI_SETWRAPMODE, SC_WRAP_WORD);
+        return;
+    }
     if (e->key() == Qt::Key_Insert && !(e->modifiers() & ~Qt::KeypadModifier))
         emit InsertKeyDown();
     Batch batch(*this);

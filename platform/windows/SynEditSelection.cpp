@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/logic/Cp932.h"
 #include "platform/logic/OffsetWalk.h"
@@ -87,7 +88,17 @@ SelectionExtent SynEdit::Extent() const {
 }
 
 void SynEdit::SetSelStart(long long offset) {
-    SendScintilla(SCI_GOTOPOS, PositionOfOffset(offset));
+    const long pos = PositionOfOffset(offset);
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, pos);
+    const long shown = SendScintilla(SCI_DOCLINEFROMVISIBLE, SendScintilla(SCI_GETFIRSTVISIBLELINE));
+    if (wordWrap_ && std::abs(line - shown) > 1000) {
+        // A jump far away (a match far down): laid out like Ctrl+End (see keyPressEvent).
+        SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
+        SendScintilla(SCI_GOTOPOS, pos);
+        SendScintilla(SCI_SETWRAPMODE, SC_WRAP_WORD);
+        return;
+    }
+    SendScintilla(SCI_GOTOPOS, pos);
 }
 
 // The selection shows whole characters and never ends between CR and LF; an end the
