@@ -161,6 +161,11 @@ int Commands(std::size_t mb) {
         e.CopyToClipboard();
     });
     e.SetSelStart(0);
+    Time("the memo's byte copy after a keystroke", [&] {
+        QTest::keyClick(&e, Qt::Key_A);
+        form.CurrentMemoCopy();
+    });
+    Time("the editor's text in Shift_JIS", [&] { (void)e.Text(); });
     Time("backup tick (the byte copy and the write)", [&] {
         QTest::keyClick(&e, Qt::Key_A);  // the text changed since the last backup
         form.Settings.BackupType = 1;

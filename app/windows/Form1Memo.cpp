@@ -64,9 +64,12 @@ bool TForm1::LoadMemo() {
         MemoFileStream.Close();
         return false;
     }
-    MemoCopy = NormalForm(bytes);
-    memoCopyStale_ = false;
-    SynEdit1->SetText(MemoCopy);
+    // The editor holds the text; the byte copy is built again when it is first written.
+    std::string text = NormalForm(bytes);
+    std::string().swap(bytes);
+    SynEdit1->SetText(text);
+    std::string().swap(MemoCopy);
+    memoCopyStale_ = true;
     return true;
 }
 

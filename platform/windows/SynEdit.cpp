@@ -15,6 +15,15 @@ namespace {
 
 constexpr int kCrLfMode = QsciScintillaBase::SC_EOL_CRLF;
 
+bool HasOnlyCrLf(std::string_view s) {
+    for (std::size_t i = s.find_first_of("\r\n"); i != std::string_view::npos;
+         i = s.find_first_of("\r\n", i + 1)) {
+        if (s[i] == '\n' || i + 1 == s.size() || s[i + 1] != '\n') return false;
+        ++i;  // the LF of this pair
+    }
+    return true;
+}
+
 // Lone CR and lone LF become CR LF; no line end is added at the end.
 std::string NormaliseLineEnds(std::string_view s) {
     std::string out;
@@ -174,7 +183,8 @@ void SynEdit::RegisterEscapes(std::string_view utf8) const {
 }
 
 void SynEdit::SetText(std::string_view sjis) {
-    std::string utf8 = cp932::decode(NormaliseLineEnds(sjis));
+    // A large memo is held once: no normalised copy when its line ends are all CR LF.
+    std::string utf8 = HasOnlyCrLf(sjis) ? cp932::decode(sjis) : cp932::decode(NormaliseLineEnds(sjis));
     mayHoldLoneLeads_ = false;
     seams_.clear();
     unscanned_.clear();
@@ -186,6 +196,7 @@ void SynEdit::SetText(std::string_view sjis) {
     SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0);
     SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(utf8.size() + 1));  // no regrowing
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
     SendScintilla(SCI_SETWRAPMODE, wordWrap_ ? SC_WRAP_WORD : SC_WRAP_NONE);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
