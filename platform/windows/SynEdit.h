@@ -171,6 +171,7 @@ private:
                     int foldNow, int foldPrev, int token, int annotationLines);
     void OnStyleNeeded(int position);
     void ScanVisibleLines();
+    void ShowCaretAfterWrapping();
     void MoveUnscanned(bool insertion, long position, long length);
     void StyleLine(int line);
     void ApplyScrollBars();

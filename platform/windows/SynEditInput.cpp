@@ -77,7 +77,7 @@ void SynEdit::keyPressEvent(QKeyEvent* e) {
         // jump it lays out what is shown and the rest in idle time, as after opening.
         SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
         QsciScintilla::keyPressEvent(e);
-        SendScintilla(SCI_SETWRAPMODE, SC_WRAP_WORD);
+        ShowCaretAfterWrapping();
         return;
     }
     if (e->key() == Qt::Key_Insert && !(e->modifiers() & ~Qt::KeypadModifier))

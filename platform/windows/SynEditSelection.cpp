@@ -87,6 +87,14 @@ SelectionExtent SynEdit::Extent() const {
             false, ExactCut()};
 }
 
+// Wrapping on again after a jump: the shown lines are laid out by a paint, which makes
+// them taller, and only then is the caret brought into view.
+void SynEdit::ShowCaretAfterWrapping() {
+    SendScintilla(SCI_SETWRAPMODE, SC_WRAP_WORD);
+    viewport()->repaint();
+    SendScintilla(SCI_SCROLLCARET);
+}
+
 void SynEdit::SetSelStart(long long offset) {
     const long pos = PositionOfOffset(offset);
     const long line = SendScintilla(SCI_LINEFROMPOSITION, pos);
@@ -95,7 +103,7 @@ void SynEdit::SetSelStart(long long offset) {
         // A jump far away (a match far down): laid out like Ctrl+End (see keyPressEvent).
         SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
         SendScintilla(SCI_GOTOPOS, pos);
-        SendScintilla(SCI_SETWRAPMODE, SC_WRAP_WORD);
+        ShowCaretAfterWrapping();
         return;
     }
     SendScintilla(SCI_GOTOPOS, pos);
