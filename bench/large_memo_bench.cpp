@@ -48,14 +48,22 @@ struct Folder {
 };
 
 // One keystroke as the user makes it: the key event (with the change handler it
-// triggers), the idle-time status refresh, and the paint it asks for.
-double Keystroke(TForm1& form) {
+// triggers) and the idle-time status refresh; then, apart, the paint it asks for
+// (processed the way the loop processes it, without idle-time layout work).
+struct KeyTimes {
+    double key, paint;
+};
+
+KeyTimes Keystroke(TForm1& form) {
     QElapsedTimer t;
     t.start();
     QTest::keyClick(form.SynEdit1, Qt::Key_A);
     form.UpDateStatusBarUpdate();
-    form.SynEdit1->viewport()->repaint();  // the paint it asks for, without idle work
-    return Ms(t);
+    const double key = Ms(t);
+    t.restart();
+    QApplication::sendPostedEvents();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return {key, Ms(t)};
 }
 
 int Keys(std::size_t mb, bool wrap) {
@@ -79,13 +87,18 @@ int Keys(std::size_t mb, bool wrap) {
         form.SynEdit1->ensureCursorVisible();
         QApplication::processEvents();
         const double move = Ms(t);
-        const double first = Keystroke(form);
-        std::vector<double> keys;
-        for (int i = 0; i < 15; ++i) keys.push_back(Keystroke(form));
-        std::printf("  %-6s caret placed %.1f ms, first key %.2f ms, keystroke median %.2f ms "
-                    "[%.2f-%.2f]\n",
-                    w.name, move, first, Median(keys), *std::min_element(keys.begin(), keys.end()),
-                    *std::max_element(keys.begin(), keys.end()));
+        const KeyTimes first = Keystroke(form);
+        std::vector<double> keys, paints;
+        for (int i = 0; i < 15; ++i) {
+            const KeyTimes k = Keystroke(form);
+            keys.push_back(k.key);
+            paints.push_back(k.paint);
+        }
+        std::printf("  %-6s caret placed %.1f ms, first key %.2f ms; key + change handler + "
+                    "status median %.3f ms [%.3f-%.3f], then the paint %.2f ms\n",
+                    w.name, move, first.key + first.paint, Median(keys),
+                    *std::min_element(keys.begin(), keys.end()),
+                    *std::max_element(keys.begin(), keys.end()), Median(paints));
     }
     return 0;
 }
