@@ -223,6 +223,15 @@ void TForm1::ConnectHandlers() {
     connect(AutoBackUpTimer, &QTimer::timeout, this, &TForm1::AutoBackUpTimerTimer);
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             &TForm1::OnIdle);
+    // While the editor lays out a large wrapped memo in the background the loop never
+    // waits for messages; a change in the editor then brings the refresh a moment later.
+    auto* lateIdle = new QTimer(this);
+    lateIdle->setSingleShot(true);
+    lateIdle->setInterval(50);
+    connect(lateIdle, &QTimer::timeout, this, &TForm1::OnIdle);
+    connect(SynEdit1, &QsciScintillaBase::SCN_UPDATEUI, lateIdle, [lateIdle] {
+        if (!lateIdle->isActive()) lateIdle->start();
+    });
     connect(SynEdit1, &SynEdit::InsertKeyDown, this, &TForm1::ApplySettings);
     connect(SynEdit1, &SynEdit::UriActivated, this,
             [](const QString& target) { ShellOpener::Current().Open(target); });

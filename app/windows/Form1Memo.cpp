@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "app/logic/FileHistory.h"
+#include "app/logic/MemoLimits.h"
 #include "app/logic/NormalForm.h"
 #include "app/logic/PathParts.h"
 #include "app/logic/SettingsFile.h"
@@ -26,11 +27,24 @@ bool FileExists(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+std::uint64_t FileSize(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+}
+
+// The message for a file the editor does not take.
+QString RefusalText(MemoFit fit) {
+    if (fit == MemoFit::TooLarge)
+        return Form1Text::kTooLarge.arg(LargestMemoFor(AvailableMemory()) >> 20);
+    return Form1Text::kLineTooLong.arg(kLongestLine / 1024);
+}
+
 }  // namespace
 
 void TForm1::ShowOpenFailure(const std::string& path) {
-    Dialogs::Current().Message(this, Form1Text::kCannotOpen + PathText(path), QString(),
-                               Dialogs::Buttons::Ok);
+    const QString text = memoFit_ == MemoFit::Fits ? Form1Text::kCannotOpen : RefusalText(memoFit_);
+    memoFit_ = MemoFit::Fits;
+    Dialogs::Current().Message(this, text + PathText(path), QString(), Dialogs::Buttons::Ok);
 }
 
 void TForm1::ShowWriteFailure(const std::string& path) {
@@ -38,13 +52,25 @@ void TForm1::ShowWriteFailure(const std::string& path) {
                                Dialogs::Buttons::Ok);
 }
 
+// A memo too large for the editor is refused before it is read whole (the caller ends
+// the program as for a memo that cannot be opened, so it is never written over).
 bool TForm1::LoadMemo() {
     std::string bytes, error;
-    if (!MemoFileStream.Open(MemoFilePath, &error) || !MemoFileStream.ReadAll(&bytes, &error))
+    if (!MemoFileStream.Open(MemoFilePath, &error)) return false;
+    const std::uint64_t memory = AvailableMemory();
+    memoFit_ = FitOfSize(FileSize(MemoFilePath), memory);
+    if (memoFit_ == MemoFit::Fits && !MemoFileStream.ReadAll(&bytes, &error)) return false;
+    if (memoFit_ == MemoFit::Fits) memoFit_ = FitOfText(bytes, memory);
+    if (memoFit_ != MemoFit::Fits) {
+        MemoFileStream.Close();
         return false;
-    MemoCopy = NormalForm(bytes);
-    memoCopyStale_ = false;
-    SynEdit1->SetText(MemoCopy);
+    }
+    // The editor holds the text; the byte copy is built again when it is first written.
+    std::string text = NormalForm(bytes);
+    std::string().swap(bytes);
+    SynEdit1->SetText(text);
+    std::string().swap(MemoCopy);
+    memoCopyStale_ = true;
     return true;
 }
 
@@ -169,7 +195,16 @@ void TForm1::SynEdit1Change() {
 void TForm1::SynEdit1DropFiles(const QStringList& paths) {
     if (paths.isEmpty()) return;
     std::string bytes, error;
-    if (!ReadWholeFile(PathBytes(paths.first()), &bytes, &error)) {
+    const std::uint64_t memory = AvailableMemory();
+    MemoFit fit = FitOfSize(FileSize(PathBytes(paths.first())), memory);
+    if (fit == MemoFit::Fits && ReadWholeFile(PathBytes(paths.first()), &bytes, &error))
+        fit = FitOfText(bytes, memory);
+    if (fit != MemoFit::Fits) {
+        Dialogs::Current().Message(this, RefusalText(fit) + paths.first(), Form1Text::kAppTitle,
+                                   Dialogs::Buttons::Ok);
+        return;
+    }
+    if (!error.empty()) {
         Dialogs::Current().Message(this, Form1Text::kCannotOpenDropped.arg(paths.first()),
                                    Form1Text::kAppTitle, Dialogs::Buttons::Ok);
         return;

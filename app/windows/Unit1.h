@@ -12,6 +12,7 @@
 
 #include "app/logic/ApplySettingsRules.h"
 #include "app/logic/Backup.h"
+#include "app/logic/MemoLimits.h"
 #include "app/logic/Settings.h"
 #include "codeconv/logic/PzConv.h"
 #include "platform/logic/MemoFile.h"
@@ -168,6 +169,7 @@ private:
     int32_t startCursor_ = 0;
     std::string MemoCopy;
     bool memoCopyStale_ = false;
+    MemoFit memoFit_ = MemoFit::Fits;  // why the last LoadMemo refused the memo
     BackupFailureNotice backupNotice_;
     struct PanelCache {
         uint64_t change = ~0ull;

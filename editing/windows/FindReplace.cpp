@@ -9,6 +9,41 @@
 
 namespace {
 
+// Searches read the text near the caret piece by piece, growing as they go, so a match
+// close by costs little however long the memo is. A piece holds whole characters from
+// a character start on, so the character boundaries inside it are those of the text.
+constexpr long long kFirstPiece = 64 * 1024, kLargestPiece = 8 << 20;
+
+std::optional<std::size_t> SearchDown(const SynEdit& e, long long from, std::string_view find) {
+    const long long total = e.TextLength(), m = static_cast<long long>(find.size());
+    if (m == 0 || from > total) return std::nullopt;
+    for (long long piece = kFirstPiece;; piece = std::min(2 * piece, kLargestPiece)) {
+        long long base = 0;
+        const std::string text = e.TextBetween(from, std::min(total, from + piece + m), &base);
+        if (auto hit = editing::SearchForward(text, static_cast<std::size_t>(from - base), find))
+            return static_cast<std::size_t>(base) + *hit;
+        const long long end = base + static_cast<long long>(text.size());
+        if (end >= total) return std::nullopt;
+        from = std::max(from, end - (m - 1));  // a match may begin in the last m - 1 bytes
+    }
+}
+
+std::optional<std::size_t> SearchUp(const SynEdit& e, long long upTo, std::string_view find) {
+    const long long m = static_cast<long long>(find.size());
+    upTo = std::min(upTo, e.TextLength());
+    if (m == 0) return std::nullopt;
+    for (long long piece = kFirstPiece;; piece = std::min(2 * piece, kLargestPiece)) {
+        const long long low = std::max(0LL, upTo - piece);  // matches starting here or later
+        long long base = 0;
+        const std::string text = e.TextBetween(low, upTo, &base);
+        const auto hit = editing::SearchBackward(text, static_cast<std::size_t>(upTo - base), find);
+        if (hit)
+            return static_cast<std::size_t>(base) + *hit;
+        if (low == 0) return std::nullopt;
+        upTo = low + m - 1;  // what is left ends before the piece's start plus the find text
+    }
+}
+
 void ShowOrRaise(QDialog* dialog) {
     dialog->show();
     dialog->raise();
@@ -43,9 +78,11 @@ void FindReplaceCommands::ReplaceExecute() { ShowOrRaise(ReplaceDialog1); }
 
 void FindReplaceCommands::FindDialog1Find() {
     const std::optional<std::string> find = FindDialog1->FindBytes();
-    const auto at = find ? editing::SearchText(editor_.Text(), editor_.SelStart(),
-                                               editor_.SelLength(), *find, FindDialog1->Direction())
-                         : std::nullopt;
+    std::optional<std::size_t> at;
+    if (find && FindDialog1->Direction() == editing::SearchDirection::Up)
+        at = SearchUp(editor_, editor_.SelStart(), *find);
+    else if (find)
+        at = SearchDown(editor_, editor_.SelStart() + editor_.SelLength(), *find);
     if (at)
         SelectMatch(FindDialog1, *at, find->size());
     else
@@ -63,8 +100,7 @@ void FindReplaceCommands::ReplaceDialog1Replace(bool all) {
 
 bool FindReplaceCommands::ReplaceFindNext(bool silent) {
     const std::optional<std::string> find = ReplaceDialog1->FindBytes();
-    const auto at = find ? editing::SearchForward(editor_.Text(),
-                                                  editor_.SelStart() + editor_.SelLength(), *find)
+    const auto at = find ? SearchDown(editor_, editor_.SelStart() + editor_.SelLength(), *find)
                          : std::nullopt;
     if (at)
         SelectMatch(ReplaceDialog1, *at, find->size());

@@ -1,87 +1,28 @@
+// The editor's byte model: construction, reading the text and offsets, and writing
+// Shift_JIS bytes into the UTF-8 document.
 #include "platform/windows/SynEdit.h"
 
-#include <Qsci/qscicommand.h>
-#include <Qsci/qscicommandset.h>
-
-#include <QApplication>
-#include <QClipboard>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
-#include <QMimeData>
-#include <QMouseEvent>
-#include <QUrl>
+#include <QAccessibleWidget>
 #include <algorithm>
 #include <cstring>
 
 #include "platform/logic/Cp932.h"
 #include "platform/logic/DisplaySplice.h"
 #include "platform/logic/OffsetWalk.h"
-#include "platform/logic/UriScanner.h"
-#include "platform/windows/WrapStyling.h"
-
-// Holds back the change event while one operation makes several modifications, so the
-// window rebuilds its copy of the text once per edit, not once per Scintilla change.
-//
-// The user's own edits (userEdits) may join a lead byte standing alone with the byte
-// after it; once they are done the joints are read again (RepairSeams), inside the same
-// undo step as the edit when the text may hold such lead bytes at all.
-class SynEdit::Batch {
-public:
-    explicit Batch(SynEdit& e, bool userEdits = true) : e_(e) {
-        if (e_.batchDepth_++ == 0 && userEdits && e_.mayHoldLoneLeads_) {
-            e_.SendScintilla(SCI_BEGINUNDOACTION);
-            grouped_ = true;
-        }
-    }
-    ~Batch() {
-        if (e_.batchDepth_ == 1) e_.RepairSeams();
-        if (grouped_) e_.SendScintilla(SCI_ENDUNDOACTION);
-        if (--e_.batchDepth_ == 0 && e_.pendingChange_) {
-            e_.pendingChange_ = false;
-            emit e_.Changed();
-        }
-    }
-    Batch(const Batch&) = delete;
-    Batch& operator=(const Batch&) = delete;
-
-private:
-    SynEdit& e_;
-    bool grouped_ = false;
-};
-
-// QScintilla answers every modification notice by counting the characters from the start
-// of the document, so many edits in a row would cost their number times the text's
-// length. Edits made under a QuietEdits go unannounced and count as one change.
-class SynEdit::QuietEdits {
-public:
-    explicit QuietEdits(SynEdit& e)
-        : e_(e), mask_(e.SendScintilla(SCI_GETMODEVENTMASK)), lines_(e.LineCount()) {
-        e_.SendScintilla(SCI_SETMODEVENTMASK, 0L);
-    }
-    ~QuietEdits() {
-        e_.SendScintilla(SCI_SETMODEVENTMASK, mask_);
-        ++e_.changeCounter_;
-        e_.pendingChange_ = true;  // the surrounding Batch sends Changed
-        emit e_.textChanged();
-        if (e_.LineCount() != lines_) emit e_.linesChanged();
-    }
-    QuietEdits(const QuietEdits&) = delete;
-    QuietEdits& operator=(const QuietEdits&) = delete;
-
-private:
-    SynEdit& e_;
-    long mask_;
-    int lines_;
-};
+#include "platform/windows/SynEditBatch.h"
 
 namespace {
 
 constexpr int kCrLfMode = QsciScintillaBase::SC_EOL_CRLF;
 
-// The private clipboard format: the exact Shift_JIS bytes of the program's own copy.
-const QString kSjisMime = QStringLiteral("application/x-quillora-shift-jis");
+bool HasOnlyCrLf(std::string_view s) {
+    for (std::size_t i = s.find_first_of("\r\n"); i != std::string_view::npos;
+         i = s.find_first_of("\r\n", i + 1)) {
+        if (s[i] == '\n' || i + 1 == s.size() || s[i + 1] != '\n') return false;
+        ++i;  // the LF of this pair
+    }
+    return true;
+}
 
 // Lone CR and lone LF become CR LF; no line end is added at the end.
 std::string NormaliseLineEnds(std::string_view s) {
@@ -101,10 +42,32 @@ std::string NormaliseLineEnds(std::string_view s) {
     return out;
 }
 
+// QScintilla's accessible for an editor counts the characters from the document's start
+// at every caret move and every change it hears of, which a large memo cannot afford at
+// each keystroke. The memo editor is described as a plain editable text widget instead:
+// Qt asks the factories for the most derived class first, so this one is found before
+// QScintilla's own.
+QAccessibleInterface* PlainAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("SynEdit") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+    return nullptr;
+}
+
 }  // namespace
 
-SynEdit::SynEdit(QWidget* parent) : QsciScintilla(parent) {
+SynEdit::SynEdit(QWidget* parent)
+    : QsciScintilla(parent),
+      index_([this](std::size_t pos, std::size_t length) {
+                 return RangeView(static_cast<long>(pos), static_cast<long>(pos + length));
+             },
+             [this] { return static_cast<std::size_t>(DocLength()); }) {
+    static const bool accessibleInstalled = (QAccessible::installFactory(PlainAccessible), true);
+    (void)accessibleInstalled;
     setUtf8(true);
+    // Notices before each change only: QScintilla answers the notices of made changes by
+    // counting the characters from the document's start (for accessibility), which made a
+    // keystroke near the end of a large memo cost the whole text.
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<long>(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
     setAttribute(Qt::WA_KeyCompression, false);
     SendScintilla(SCI_SETEOLMODE, kCrLfMode);
     SendScintilla(SCI_SETPASTECONVERTENDINGS, 1);
@@ -121,6 +84,7 @@ SynEdit::SynEdit(QWidget* parent) : QsciScintilla(parent) {
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &SynEdit::OnModified);
     connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, &SynEdit::OnStyleNeeded);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        ScanVisibleLines();
         if (updated & (SC_UPDATE_V_SCROLL | SC_UPDATE_H_SCROLL)) emit Scrolled();
     });
     SetGutter(true, 25, false);
@@ -166,16 +130,20 @@ void SynEdit::CopyDocumentInto(std::string& into) const {
 
 std::string SynEdit::TextOf(std::string_view documentCopy) { return cp932::encode(documentCopy); }
 
-long long SynEdit::TextLength() const {
-    return static_cast<long long>(
-        cp932::encodedLength(std::string_view(Buffer(), static_cast<std::size_t>(DocLength()))));
+long long SynEdit::TextLength() const { return OffsetOfPosition(DocLength()); }
+
+std::string SynEdit::TextBetween(long long from, long long to, long long* start) const {
+    const cp932::Place a = index_.Before(static_cast<std::size_t>(std::max(0LL, from)));
+    const cp932::Place b = index_.After(static_cast<std::size_t>(std::max(from, to)));
+    *start = static_cast<long long>(a.offset);
+    return cp932::encode(RangeView(static_cast<long>(a.pos), static_cast<long>(b.pos)));
 }
 
 int SynEdit::LineCount() const { return static_cast<int>(SendScintilla(SCI_GETLINECOUNT)); }
 
 long long SynEdit::OffsetOfPosition(long position) const {
     position = std::clamp(position, 0L, DocLength());
-    return static_cast<long long>(cp932::encodedLength(RangeView(0, position)));
+    return static_cast<long long>(index_.OffsetOf(static_cast<std::size_t>(position)));
 }
 
 bool SynEdit::InsideLineBreak(long position) const {
@@ -183,9 +151,29 @@ bool SynEdit::InsideLineBreak(long position) const {
 }
 
 long SynEdit::PositionOfOffset(long long offset) const {
-    cp932::OffsetWalk walk(RangeView(0, DocLength()));
-    long pos = static_cast<long>(walk.Before(static_cast<std::size_t>(std::max(0LL, offset))).pos);
+    long pos = static_cast<long>(index_.Before(static_cast<std::size_t>(std::max(0LL, offset))).pos);
     return InsideLineBreak(pos) ? pos - 1 : pos;  // the caret never stands between CR and LF
+}
+
+// Plans byte edits on the part of the document around them (reading all of it would
+// move Scintilla's gap across the whole text): the window grows when a lead byte's new
+// partner lies beyond it.
+std::vector<cp932::DisplayEdit> SynEdit::PlanNear(std::vector<cp932::ByteEdit> edits) const {
+    if (edits.empty()) return {};
+    const std::size_t length = static_cast<std::size_t>(DocLength());
+    const std::size_t start = edits.front().from - std::min<std::size_t>(edits.front().from, 4);
+    std::size_t margin = 256;
+    for (cp932::ByteEdit& e : edits) e.from -= start, e.to -= start;
+    for (;;) {
+        const std::size_t end = std::min(length, start + edits.back().to + margin);
+        auto plan = cp932::PlanDisplayEdits(RangeView(static_cast<long>(start), static_cast<long>(end)), edits);
+        if (end < length && !plan.empty() && start + plan.back().to >= end) {
+            margin *= 16;
+            continue;
+        }
+        for (cp932::DisplayEdit& d : plan) d.from += start, d.to += start;
+        return plan;
+    }
 }
 
 // ---- writing the document ----------------------------------------------------------------
@@ -211,9 +199,11 @@ void SynEdit::RegisterEscapes(std::string_view utf8) const {
 }
 
 void SynEdit::SetText(std::string_view sjis) {
-    std::string utf8 = cp932::decode(NormaliseLineEnds(sjis));
+    // A large memo is held once: no normalised copy when its line ends are all CR LF.
+    std::string utf8 = HasOnlyCrLf(sjis) ? cp932::decode(sjis) : cp932::decode(NormaliseLineEnds(sjis));
     mayHoldLoneLeads_ = false;
     seams_.clear();
+    unscanned_.clear();
     RegisterEscapes(utf8);
     settingText_ = true;
     // Scintilla wraps every line of an insertion at once when wrapping is on (seconds
@@ -222,6 +212,7 @@ void SynEdit::SetText(std::string_view sjis) {
     SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0);
     SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(utf8.size() + 1));  // no regrowing
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
     SendScintilla(SCI_SETWRAPMODE, wordWrap_ ? SC_WRAP_WORD : SC_WRAP_NONE);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
@@ -229,6 +220,7 @@ void SynEdit::SetText(std::string_view sjis) {
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0L);
     settingText_ = false;
+    index_.Reset();
     ++changeCounter_;
 }
 
@@ -258,7 +250,6 @@ long SynEdit::ApplyDisplayEdits(const std::vector<cp932::DisplayEdit>& edits, bo
 
 void SynEdit::SetSelTextExternal(std::string_view sjis) {
     Batch batch(*this, false);
-    const std::string_view doc = RangeView(0, DocLength());
     std::vector<cp932::ByteEdit> edits;
     std::size_t caretOf = 0;
     const int n = static_cast<int>(SendScintilla(SCI_GETSELECTIONS));
@@ -285,15 +276,9 @@ void SynEdit::SetSelTextExternal(std::string_view sjis) {
                          static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONEND)), 0,
                          static_cast<std::size_t>(ExactCut()), std::string(sjis)});
     }
-    const auto plan = cp932::PlanDisplayEdits(doc, edits);
+    const auto plan = PlanNear(std::move(edits));
     SendScintilla(SCI_BEGINUNDOACTION);
-    long caret;
-    if (edits.size() > 1) {
-        QuietEdits quiet(*this);
-        caret = ApplyDisplayEdits(plan, false, caretOf);
-    } else {
-        caret = ApplyDisplayEdits(plan, false, 0);
-    }
+    const long caret = ApplyDisplayEdits(plan, false, std::min(caretOf, plan.size() - 1));
     SendScintilla(SCI_ENDUNDOACTION);
     SendScintilla(SCI_GOTOPOS, caret);
 }
@@ -305,669 +290,15 @@ void SynEdit::ReplaceRanges(const std::vector<Range>& ranges, std::string_view r
     byteRanges.reserve(ranges.size());
     for (const Range& r : ranges)
         byteRanges.push_back({static_cast<std::size_t>(r.start), static_cast<std::size_t>(r.start + r.length)});
-    const std::string_view doc = RangeView(0, DocLength());
-    const auto plan =
-        cp932::PlanDisplayEdits(doc, cp932::EditsOfRanges(doc, {}, byteRanges, replacement));
-    QuietEdits quiet(*this);
+    // The ranges as edits on the document from the first of them on, found in one walk.
+    const cp932::Place first = index_.Before(byteRanges.front().start);
+    const long last = static_cast<long>(index_.After(byteRanges.back().end).pos);
+    const std::string_view part = RangeView(static_cast<long>(first.pos), last);
+    std::vector<cp932::ByteEdit> edits =
+        cp932::EditsOfRanges(part, {0, first.offset}, byteRanges, replacement);
+    for (cp932::ByteEdit& e : edits) e.from += first.pos, e.to += first.pos;
+    const auto plan = PlanNear(std::move(edits));
+    BulkEdits bulk(*this);
     SendScintilla(SCI_GOTOPOS, ApplyDisplayEdits(plan, true, plan.size() - 1));
 }
 
-// ---- selection and caret ---------------------------------------------------------------
-
-std::vector<std::pair<long, long>> SynEdit::SelectionRanges() const {
-    std::vector<std::pair<long, long>> ranges;
-    const int n = static_cast<int>(SendScintilla(SCI_GETSELECTIONS));
-    for (int i = 0; i < n; ++i)
-        ranges.emplace_back(SendScintilla(SCI_GETSELECTIONNSTART, i), SendScintilla(SCI_GETSELECTIONNEND, i));
-    std::sort(ranges.begin(), ranges.end());
-    return ranges;
-}
-
-bool SynEdit::IsRectangle() const {
-    return SendScintilla(SCI_SELECTIONISRECTANGLE) && SendScintilla(SCI_GETSELECTIONS) > 1;
-}
-
-int SynEdit::ExactCut() const {
-    const ExactEnd& x = exactEnd_;
-    if (x.cut == 0 || x.change != changeCounter_ || IsRectangle() ||
-        x.anchor != SendScintilla(SCI_GETANCHOR) || x.caret != SendScintilla(SCI_GETCURRENTPOS))
-        return 0;
-    return x.cut;
-}
-
-long long SynEdit::SelStart() const {
-    return OffsetOfPosition(SelectionRanges().front().first);
-}
-
-std::string SynEdit::SelText() const {
-    if (IsRectangle()) {
-        std::string out;
-        const auto ranges = SelectionRanges();
-        for (std::size_t i = 0; i < ranges.size(); ++i) {
-            if (i > 0) out += "\r\n";
-            out += cp932::encode(RangeView(ranges[i].first, ranges[i].second));
-        }
-        return out;
-    }
-    std::string text = cp932::encode(
-        RangeView(SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND)));
-    text.resize(text.size() - static_cast<std::size_t>(ExactCut()));
-    return text;
-}
-
-long long SynEdit::SelLength() const {
-    if (IsRectangle()) {
-        // From the rectangle's first character to the end of its last row; the text a
-        // copy takes has line ends of its own between the rows.
-        const auto ranges = SelectionRanges();
-        long last = 0;
-        for (const auto& r : ranges) last = std::max(last, r.second);
-        return static_cast<long long>(cp932::encodedLength(RangeView(ranges.front().first, last)));
-    }
-    return static_cast<long long>(cp932::encodedLength(RangeView(
-               SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND)))) -
-           ExactCut();
-}
-
-bool SynEdit::SelAvail() const { return SendScintilla(SCI_GETSELECTIONEMPTY) == 0; }
-
-SelectionExtent SynEdit::Extent() const {
-    if (IsRectangle())
-        return {SendScintilla(SCI_GETRECTANGULARSELECTIONANCHOR),
-                SendScintilla(SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE),
-                SendScintilla(SCI_GETRECTANGULARSELECTIONCARET),
-                SendScintilla(SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE), true, 0};
-    const long main = SendScintilla(SCI_GETMAINSELECTION);
-    return {SendScintilla(SCI_GETANCHOR), SendScintilla(SCI_GETSELECTIONNANCHORVIRTUALSPACE, main),
-            SendScintilla(SCI_GETCURRENTPOS), SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, main),
-            false, ExactCut()};
-}
-
-void SynEdit::SetSelStart(long long offset) {
-    SendScintilla(SCI_GOTOPOS, PositionOfOffset(offset));
-}
-
-// The selection shows whole characters and never ends between CR and LF; an end the
-// editor cannot show (inside a two-byte character, or on the CR of a line break) shows
-// the whole character or line break, while SelLength, SelText and replacing the
-// selection keep to the bytes asked for.
-void SynEdit::SetSelLength(long long length) {
-    const long start = SendScintilla(SCI_GETSELECTIONSTART);
-    const auto want = static_cast<std::size_t>(std::max(0LL, length));
-    cp932::OffsetWalk walk(RangeView(0, DocLength()), {static_cast<std::size_t>(start), 0});
-    cp932::Place end = walk.After(want);
-    if (InsideLineBreak(static_cast<long>(end.pos))) end = {end.pos + 1, end.offset + 1};
-    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(start), static_cast<long>(end.pos));
-    exactEnd_ = {SendScintilla(SCI_GETANCHOR), SendScintilla(SCI_GETCURRENTPOS), changeCounter_,
-                 static_cast<int>(end.offset - std::min(end.offset, want))};
-}
-
-int SynEdit::CaretY() const {
-    return static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETCURRENTPOS))) + 1;
-}
-
-int SynEdit::CaretX() const {
-    long pos = SendScintilla(SCI_GETCURRENTPOS);
-    long lineStart = SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, pos));
-    long virtualSpace = SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE,
-                                      SendScintilla(SCI_GETMAINSELECTION));
-    return static_cast<int>(cp932::encodedLength(RangeView(lineStart, pos)) + virtualSpace) + 1;
-}
-
-bool SynEdit::InsertMode() const { return SendScintilla(SCI_GETOVERTYPE) == 0; }
-bool SynEdit::Modified() const { return SendScintilla(SCI_GETMODIFY) != 0; }
-bool SynEdit::CanUndo() const { return SendScintilla(SCI_CANUNDO) != 0; }
-bool SynEdit::CanRedo() const { return SendScintilla(SCI_CANREDO) != 0; }
-
-void SynEdit::Undo() {
-    Batch batch(*this, false);
-    SendScintilla(SCI_UNDO);
-}
-
-void SynEdit::Redo() {
-    Batch batch(*this, false);
-    SendScintilla(SCI_REDO);
-}
-
-void SynEdit::ClearUndo() { SendScintilla(SCI_EMPTYUNDOBUFFER); }
-
-// The clipboard gets the Unicode text other programs read and, for the program itself,
-// the exact bytes (QScintilla's own copy would stop at a NUL byte).
-QMimeData* SynEdit::MimeOf(const std::string& sjis, bool rectangular) const {
-    QMimeData* mime = QsciScintilla::toMimeData(
-        QByteArray::fromStdString(cp932::decodeForOthers(sjis)), rectangular);
-    mime->setData(kSjisMime, QByteArray::fromStdString(sjis));
-    return mime;
-}
-
-QMimeData* SynEdit::toMimeData(const QByteArray& text, bool rectangular) const {
-    return MimeOf(cp932::encode(text.toStdString()), rectangular);
-}
-
-void SynEdit::CutToClipboard() {
-    if (!SelAvail()) return;
-    Batch batch(*this);
-    CopyToClipboard();
-    ClearSelection();
-}
-
-void SynEdit::CopyToClipboard() {
-    if (!SelAvail()) return;
-    QApplication::clipboard()->setMimeData(MimeOf(SelText(), IsRectangle()));
-}
-
-void SynEdit::PasteFromClipboard() {
-    const QMimeData* mime = QApplication::clipboard()->mimeData();
-    bool rectangular = false;
-    if (mime) QsciScintilla::fromMimeData(mime, rectangular);
-    if (mime && mime->hasFormat(kSjisMime) && !rectangular && !IsRectangle()) {
-        // Our own copy: its bytes go in exactly, as one undo step.
-        SetSelTextExternal(mime->data(kSjisMime).toStdString());
-        return;
-    }
-    Batch batch(*this);
-    SendScintilla(SCI_BEGINUNDOACTION);
-    paste();
-    SendScintilla(SCI_ENDUNDOACTION);
-}
-
-void SynEdit::ClearSelection() {
-    if (!SelAvail()) return;
-    if (ExactCut() > 0) {  // the selection ends inside a character: delete just its bytes
-        SetSelTextExternal({});
-        return;
-    }
-    Batch batch(*this);
-    SendScintilla(SCI_CLEAR);
-}
-
-void SynEdit::SelectAllText() { SendScintilla(SCI_SELECTALL); }
-
-// ---- change notification ----------------------------------------------------------------
-
-void SynEdit::OnModified(int position, int type, const char*, int length, int, int, int, int, int,
-                         int) {
-    if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))) return;
-    ++changeCounter_;
-    if (mayHoldLoneLeads_ && !splicing_ && !(type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)))
-        NoteSeam(type & SC_MOD_INSERTTEXT, position, length);
-    if (settingText_ || composing_) return;
-    if (batchDepth_ > 0) {
-        pendingChange_ = true;
-        return;
-    }
-    emit Changed();
-}
-
-// ---- lead bytes joined by the user's edits ------------------------------------------------
-
-// Joints an edit made: both ends of an insertion, the place of a deletion. Joints noted
-// earlier move with the text.
-void SynEdit::NoteSeam(bool insertion, long position, long length) {
-    for (long& seam : seams_) {
-        if (insertion && seam >= position)
-            seam += length;
-        else if (!insertion && seam > position)
-            seam = std::max(position, seam - length);
-    }
-    seams_.push_back(position);
-    if (insertion) seams_.push_back(position + length);
-}
-
-// A lead byte standing alone before a joint pairs with the byte after it when that can
-// be a second byte: the display is read again there so it shows what the bytes form.
-void SynEdit::RepairSeams() {
-    if (seams_.empty()) return;
-    std::sort(seams_.begin(), seams_.end());
-    seams_.erase(std::unique(seams_.begin(), seams_.end()), seams_.end());
-    std::vector<cp932::ByteEdit> edits;
-    for (long seam : seams_)
-        if (seam > 0 && seam <= DocLength()) edits.push_back({static_cast<std::size_t>(seam), static_cast<std::size_t>(seam), 0, 0, {}});
-    seams_.clear();
-    const std::string_view doc = RangeView(0, DocLength());
-    std::vector<cp932::DisplayEdit> plan;
-    for (cp932::DisplayEdit& d : cp932::PlanDisplayEdits(doc, edits))
-        if (doc.substr(d.from, d.to - d.from) != d.utf8) plan.push_back(std::move(d));
-    if (plan.empty()) return;
-    // The caret keeps its place in the text; inside a mended character it goes after it.
-    auto moved = [&plan](long pos) {
-        long shift = 0;
-        for (const cp932::DisplayEdit& d : plan) {
-            if (pos < static_cast<long>(d.from) || (pos == static_cast<long>(d.from) && d.to > d.from)) break;
-            if (pos < static_cast<long>(d.to)) return static_cast<long>(d.from + d.utf8.size()) + shift;
-            shift += static_cast<long>(d.utf8.size()) - static_cast<long>(d.to - d.from);
-        }
-        return pos + shift;
-    };
-    const long anchor = moved(SendScintilla(SCI_GETANCHOR)), caret = moved(SendScintilla(SCI_GETCURRENTPOS));
-    const bool plain = !IsRectangle();
-    ApplyDisplayEdits(plan, false, 0);
-    if (plain) SendScintilla(SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
-}
-
-// ---- URI styling -------------------------------------------------------------------------
-
-void SynEdit::OnStyleNeeded(int position) {
-    int first = static_cast<int>(
-        SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETENDSTYLED)));
-    int last = static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, static_cast<long>(position)));
-    for (int line = first; line <= last; ++line) StyleLine(line);
-}
-
-void SynEdit::StyleLine(int line) {
-    long start = SendScintilla(SCI_POSITIONFROMLINE, line);
-    long contentEnd = SendScintilla(SCI_GETLINEENDPOSITION, line);
-    long lineEnd = line + 1 < LineCount() ? SendScintilla(SCI_POSITIONFROMLINE, line + 1) : DocLength();
-    std::string text = RangeUtf8(start, contentEnd);
-    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(start), 0x1fL);
-    long at = 0;
-    for (const uri::Match& m : uri::FindUris(text)) {
-        if (static_cast<long>(m.start) > at)
-            SetTextStyling(*this, std::string_view(text).substr(at), m.start - at, kStyleText,
-                           kStyleTextBreak);
-        bool seen = visited_.count(text.substr(m.start, m.length)) != 0;
-        SendScintilla(SCI_SETSTYLING, static_cast<unsigned long>(m.length),
-                      seen ? kStyleVisitedUri : kStyleUri);
-        at = static_cast<long>(m.start + m.length);
-    }
-    if (lineEnd - start > at)
-        SetTextStyling(*this, std::string_view(text).substr(at), lineEnd - start - at, kStyleText,
-                       kStyleTextBreak);
-}
-
-bool SynEdit::ActivateUriAt(const QPoint& point) {
-    long pos = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(point.x()),
-                             static_cast<long>(point.y()));
-    if (pos < 0) return false;
-    long line = SendScintilla(SCI_LINEFROMPOSITION, pos);
-    long start = SendScintilla(SCI_POSITIONFROMLINE, line);
-    std::string text = RangeUtf8(start, SendScintilla(SCI_GETLINEENDPOSITION, line));
-    long column = pos - start;
-    for (const uri::Match& m : uri::FindUris(text)) {
-        if (column < static_cast<long>(m.start) || column >= static_cast<long>(m.start + m.length))
-            continue;
-        std::string found = text.substr(m.start, m.length);
-        visited_.insert(found);
-        SendScintilla(SCI_STARTSTYLING, 0UL, 0x1fL);  // restyle: every copy turns visited
-        update();
-        emit UriActivated(QString::fromUtf8(uri::TargetFor(found, m.kind)));
-        return true;
-    }
-    return false;
-}
-
-// ---- looks --------------------------------------------------------------------------------
-
-namespace {
-
-void SetStyle(const SynEdit& e, int style, const SynEdit::Look& look, const QColor& fallbackBack) {
-    QByteArray family = look.font.family().toUtf8();
-    e.SendScintilla(QsciScintillaBase::SCI_STYLESETFONT, style, family.constData());
-    double points = look.font.pointSizeF() > 0 ? look.font.pointSizeF()
-                                              : look.font.pixelSize() * 0.75;
-    e.SendScintilla(QsciScintillaBase::SCI_STYLESETSIZEFRACTIONAL, style,
-                    static_cast<long>(points * 100));
-    e.SendScintilla(QsciScintillaBase::SCI_STYLESETBOLD, style, static_cast<long>(look.bold));
-    e.SendScintilla(QsciScintillaBase::SCI_STYLESETITALIC, style, static_cast<long>(look.italic));
-    e.SendScintilla(QsciScintillaBase::SCI_STYLESETUNDERLINE, style,
-                    static_cast<long>(look.underline));
-    e.SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, style, look.fore);
-    e.SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, style,
-                    look.back.isValid() ? look.back : fallbackBack);
-}
-
-}  // namespace
-
-void SynEdit::SetTextLook(const Look& look) {
-    textLook_ = look;
-    SetStyle(*this, STYLE_DEFAULT, look, look.back);
-    SendScintilla(SCI_STYLECLEARALL);
-    SetStyle(*this, kStyleText, look, look.back);
-    SendScintilla(SCI_SETCARETFORE, look.fore);
-    UpdateGutterWidth();
-}
-
-void SynEdit::SetUriLook(int style, const Look& look) {
-    (style == kStyleVisitedUri ? visitedLook_ : uriLook_) = look;
-    // Scintilla keeps colours as 0x00BBGGRR.
-    const long raw = SendScintilla(SCI_STYLEGETBACK, kStyleText);
-    const QColor textBack(raw & 0xFF, (raw >> 8) & 0xFF, (raw >> 16) & 0xFF);
-    SetStyle(*this, style, look, textBack);
-    SendScintilla(SCI_STYLESETHOTSPOT, style, 0L);
-}
-
-void SynEdit::SetTextFont(const QFont& font) {
-    Look text = textLook_, uri = uriLook_, visited = visitedLook_;
-    text.font = uri.font = visited.font = font;
-    text.bold = font.bold();  // the styles take their emphasis from the look, not the font
-    text.italic = font.italic();
-    for (Look* l : {&uri, &visited}) {
-        l->bold = l->bold || font.bold();
-        l->italic = l->italic || font.italic();
-    }
-    const Look gutter = gutterLook_;
-    SetTextLook(text);  // resets every style to the text's, so the others are set again
-    SetUriLook(kStyleUri, uri);
-    SetUriLook(kStyleVisitedUri, visited);
-    SetGutterLook(gutter);
-}
-
-void SynEdit::SetGutterLook(const Look& look) {
-    gutterLook_ = look;
-    SetStyle(*this, STYLE_LINENUMBER, look, look.back);
-    SendScintilla(SCI_SETMARGINBACKN, 0, look.back.isValid() ? look.back : QColor(Qt::lightGray));
-    UpdateGutterWidth();
-}
-
-void SynEdit::SetSelectionColors(const QColor& fore, const QColor& back) {
-    SendScintilla(SCI_SETSELFORE, 1, fore);
-    SendScintilla(SCI_SETSELBACK, 1, back);
-}
-
-void SynEdit::SetCaretLineColor(const QColor& color) {
-    SendScintilla(SCI_SETCARETLINEVISIBLE, color.isValid() ? 1 : 0);
-    if (color.isValid()) SendScintilla(SCI_SETCARETLINEBACK, color);
-}
-
-void SynEdit::SetRightEdgeColor(const QColor& color) { SendScintilla(SCI_SETEDGECOLOUR, color); }
-
-void SynEdit::SetRightEdgeColumn(int column) {
-    SendScintilla(SCI_SETEDGEMODE, column > 0 ? EDGE_LINE : EDGE_NONE);
-    SendScintilla(SCI_SETEDGECOLUMN, std::max(column, 0));
-}
-
-void SynEdit::SetExtraLineSpacing(int pixels) {
-    SendScintilla(SCI_SETEXTRAASCENT, pixels / 2);
-    SendScintilla(SCI_SETEXTRADESCENT, pixels - pixels / 2);
-}
-
-void SynEdit::SetColumnSelect(bool on) { columnSelect_ = on; }
-
-void SynEdit::SetScrollBars(ScrollBars bars) {
-    scrollBars_ = bars;
-    ApplyScrollBars();
-}
-
-void SynEdit::ApplyScrollBars() {
-    SendScintilla(SCI_SETHSCROLLBAR, scrollBars_ == ScrollBars::Both ? 1 : 0);
-    SendScintilla(SCI_SETVSCROLLBAR, scrollBars_ == ScrollBars::None ? 0 : 1);
-}
-
-void SynEdit::SetWordWrap(bool on) {
-    wordWrap_ = on;
-    SendScintilla(SCI_SETWRAPMODE, on ? SC_WRAP_WORD : SC_WRAP_NONE);
-}
-
-void SynEdit::SetGutter(bool visible, int width, bool lineNumbers) {
-    gutterVisible_ = visible;
-    if (visible) {
-        gutterWidth_ = width;
-        gutterLineNumbers_ = lineNumbers;
-    }
-    SendScintilla(SCI_SETMARGINTYPEN, 0, gutterLineNumbers_ ? SC_MARGIN_NUMBER : SC_MARGIN_COLOUR);
-    UpdateGutterWidth();
-}
-
-void SynEdit::SetGutterDigitCount(int digits) {
-    gutterDigits_ = std::max(1, digits);
-    UpdateGutterWidth();
-}
-
-void SynEdit::UpdateGutterWidth() {
-    if (!gutterVisible_) {
-        SendScintilla(SCI_SETMARGINWIDTHN, 0, 0L);
-        return;
-    }
-    long width = gutterWidth_;
-    if (gutterLineNumbers_) {
-        std::string digits(static_cast<std::size_t>(gutterDigits_), '9');
-        long text = SendScintilla(SCI_TEXTWIDTH, STYLE_LINENUMBER, digits.c_str());
-        width = std::max(width, text + 10);
-    }
-    SendScintilla(SCI_SETMARGINWIDTHN, 0, width);
-}
-
-// ---- keys ----------------------------------------------------------------------------------
-
-void SynEdit::SetReservedKeys(const QList<QKeySequence>& keys) {
-    reserved_ = keys;
-    QsciCommandSet* commands = standardCommands();
-    for (const QKeySequence& seq : keys) {
-        if (seq.isEmpty()) continue;
-        int key = seq[0].toCombined();
-        while (QsciCommand* cmd = commands->boundTo(key)) {
-            const bool primary = cmd->key() == key, alternate = cmd->alternateKey() == key;
-            if (!primary && !alternate) break;
-            if (primary) cmd->setKey(0);
-            if (alternate) cmd->setAlternateKey(0);
-        }
-    }
-}
-
-bool SynEdit::IsReserved(const QKeyEvent* e) const {
-    if (e->key() == 0 || e->key() == Qt::Key_unknown) return false;
-    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
-    const bool symbol = e->key() < Qt::Key_A || (e->key() > Qt::Key_Z && e->key() < 0x80);
-    for (const QKeySequence& seq : reserved_) {
-        if (seq.isEmpty()) continue;
-        QKeyCombination want = seq[0];
-        if (want.key() != e->key()) continue;
-        // A symbol may need Shift on one layout and not on another.
-        Qt::KeyboardModifiers have = symbol ? (mods & ~Qt::ShiftModifier) : mods;
-        Qt::KeyboardModifiers need =
-            symbol ? (want.keyboardModifiers() & ~Qt::ShiftModifier) : want.keyboardModifiers();
-        if (have == need) return true;
-    }
-    return false;
-}
-
-bool SynEdit::event(QEvent* e) {
-    if (e->type() == QEvent::ShortcutOverride && IsReserved(static_cast<QKeyEvent*>(e))) {
-        e->ignore();  // let the window's command have it
-        return false;
-    }
-    return QsciScintilla::event(e);
-}
-
-void SynEdit::keyPressEvent(QKeyEvent* e) {
-    if (IsReserved(e)) {
-        e->accept();  // a disabled command's key does nothing at all
-        return;
-    }
-    if (ClipboardKey(e)) return;
-    if (e->key() == Qt::Key_Insert && !(e->modifiers() & ~Qt::KeypadModifier))
-        emit InsertKeyDown();
-    Batch batch(*this);
-    Qt::KeyboardModifiers mods = e->modifiers();
-    static const int kMoves[] = {Qt::Key_Left,  Qt::Key_Right, Qt::Key_Up,     Qt::Key_Down,
-                                 Qt::Key_Home,  Qt::Key_End,   Qt::Key_PageUp, Qt::Key_PageDown};
-    if (columnSelect_ && (mods & Qt::ShiftModifier) && !(mods & Qt::AltModifier) &&
-        std::find(std::begin(kMoves), std::end(kMoves), e->key()) != std::end(kMoves))
-        mods |= Qt::AltModifier;  // Shift+arrows extend a rectangle in column mode
-    if (e->key() == Qt::Key_Tab && !(mods & ~Qt::KeypadModifier) && SelAvail()) {
-        // Tab types a tab in place of the selection; Scintilla would indent the lines
-        // of a selection that spans several.
-        SetSelTextExternal("\t");
-        return;
-    }
-    const bool newLine = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
-                         !(mods & (Qt::ControlModifier | Qt::AltModifier));
-    if (newLine && autoIndent_) {
-        NewLineKeepingIndent(e);
-        return;
-    }
-    QByteArray typed = e->text().toUtf8();
-    std::string kept = typed.isEmpty() ? std::string()
-                                       : cp932::decode(cp932::encodeExternal(typed.toStdString()));
-    RegisterEscapes(kept);
-    const QString keptText = QString::fromStdString(kept);
-    if (keptText.size() > 1 && keptText.toUcs4().size() > 1) {
-        // QScintilla throws on a key event that carries several characters (some input
-        // methods send them): type them one by one, as one undoable step.
-        SendScintilla(SCI_BEGINUNDOACTION);
-        for (char32_t c : keptText.toUcs4()) {
-            QKeyEvent one(e->type(), 0, mods, QString::fromUcs4(&c, 1), e->isAutoRepeat());
-            QsciScintilla::keyPressEvent(&one);
-        }
-        SendScintilla(SCI_ENDUNDOACTION);
-        e->accept();
-        return;
-    }
-    if (mods == e->modifiers() && kept == typed.toStdString()) {
-        QsciScintilla::keyPressEvent(e);
-        return;
-    }
-    QKeyEvent replaced(e->type(), e->key(), mods, QString::fromStdString(kept), e->isAutoRepeat(),
-                       static_cast<ushort>(e->count()));
-    QsciScintilla::keyPressEvent(&replaced);
-    e->setAccepted(replaced.isAccepted());
-}
-
-// Shift+Delete, Ctrl+Insert and Shift+Insert cut, copy and paste through the program's
-// own clipboard handling, like the window's commands do.
-bool SynEdit::ClipboardKey(QKeyEvent* e) {
-    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
-    if (e->key() == Qt::Key_Delete && mods == Qt::ShiftModifier)
-        CutToClipboard();
-    else if (e->key() == Qt::Key_Insert && mods == Qt::ControlModifier)
-        CopyToClipboard();
-    else if (e->key() == Qt::Key_Insert && mods == Qt::ShiftModifier)
-        PasteFromClipboard();
-    else
-        return false;
-    e->accept();
-    return true;
-}
-
-// A new line starts with the leading blanks of the line the caret was on, byte for
-// byte (tabs stay tabs), as one undoable step with the line break.
-void SynEdit::NewLineKeepingIndent(QKeyEvent* e) {
-    long pos = SendScintilla(SCI_GETCURRENTPOS);
-    long lineStart = SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, pos));
-    std::string_view before = RangeView(lineStart, pos);
-    std::string indent(before.substr(0, before.find_first_not_of(" \t")));
-    SendScintilla(SCI_BEGINUNDOACTION);
-    QsciScintilla::keyPressEvent(e);
-    if (!indent.empty()) SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(indent.size()), indent.c_str());
-    SendScintilla(SCI_ENDUNDOACTION);
-}
-
-void SynEdit::inputMethodEvent(QInputMethodEvent* e) {
-    if (e->commitString().isEmpty()) {
-        // Composition text is shown in the document but is not an edit yet.
-        composing_ = true;
-        QsciScintilla::inputMethodEvent(e);
-        composing_ = false;
-        return;
-    }
-    Batch batch(*this);
-    std::string commit = cp932::decode(cp932::encodeExternal(e->commitString().toUtf8().toStdString()));
-    RegisterEscapes(commit);
-    QInputMethodEvent filtered(e->preeditString(), e->attributes());
-    filtered.setCommitString(QString::fromStdString(commit), e->replacementStart(),
-                             e->replacementLength());
-    QsciScintilla::inputMethodEvent(&filtered);
-}
-
-// ---- mouse ---------------------------------------------------------------------------------
-
-bool SynEdit::PointInSelection(const QPoint& p) const {
-    if (!SelAvail()) return false;
-    long pos = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(p.x()),
-                             static_cast<long>(p.y()));
-    if (pos < 0) return false;
-    return pos >= SendScintilla(SCI_GETSELECTIONSTART) && pos < SendScintilla(SCI_GETSELECTIONEND);
-}
-
-void SynEdit::ForwardMouse(QMouseEvent* e) {
-    Qt::KeyboardModifiers mods = e->modifiers();
-    bool addAlt = columnSelect_ && (e->buttons() & Qt::LeftButton || e->button() == Qt::LeftButton);
-    // Scintilla under Qt starts a rectangle on Ctrl+Alt with the left button.
-    if (addAlt) mods |= Qt::AltModifier | Qt::ControlModifier;
-    QMouseEvent copy(e->type(), e->position(), e->scenePosition(), e->globalPosition(), e->button(),
-                     e->buttons(), mods, e->pointingDevice());
-    switch (e->type()) {
-        case QEvent::MouseButtonPress: QsciScintilla::mousePressEvent(&copy); break;
-        case QEvent::MouseMove: QsciScintilla::mouseMoveEvent(&copy); break;
-        default: QsciScintilla::mouseReleaseEvent(&copy); break;
-    }
-    e->setAccepted(copy.isAccepted());
-}
-
-void SynEdit::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) {
-        pressed_ = true;
-        pressPoint_ = e->position().toPoint();
-        pressInSelection_ = PointInSelection(pressPoint_);
-    }
-    Batch batch(*this);
-    ForwardMouse(e);
-}
-
-void SynEdit::mouseMoveEvent(QMouseEvent* e) {
-    Batch batch(*this);
-    ForwardMouse(e);
-}
-
-void SynEdit::mouseReleaseEvent(QMouseEvent* e) {
-    {
-        Batch batch(*this);
-        ForwardMouse(e);
-    }
-    if (e->button() != Qt::LeftButton || !pressed_) return;
-    pressed_ = false;
-    QPoint d = e->position().toPoint() - pressPoint_;
-    if (std::abs(d.x()) <= 4 && std::abs(d.y()) <= 4 && !pressInSelection_ &&
-        e->modifiers() == Qt::NoModifier)
-        ActivateUriAt(e->position().toPoint());
-}
-
-// ---- drag and drop, paste ------------------------------------------------------------------
-
-namespace {
-
-QStringList LocalFiles(const QMimeData* mime) {
-    QStringList paths;
-    if (!mime || !mime->hasUrls()) return paths;
-    for (const QUrl& url : mime->urls())
-        if (url.isLocalFile()) paths << url.toLocalFile();
-    return paths;
-}
-
-}  // namespace
-
-void SynEdit::dragEnterEvent(QDragEnterEvent* e) {
-    if (!LocalFiles(e->mimeData()).isEmpty()) {
-        e->acceptProposedAction();
-        return;
-    }
-    QsciScintilla::dragEnterEvent(e);
-}
-
-void SynEdit::dragMoveEvent(QDragMoveEvent* e) {
-    if (!LocalFiles(e->mimeData()).isEmpty()) {
-        e->acceptProposedAction();
-        return;
-    }
-    QsciScintilla::dragMoveEvent(e);
-}
-
-void SynEdit::dropEvent(QDropEvent* e) {
-    QStringList files = LocalFiles(e->mimeData());
-    if (!files.isEmpty()) {
-        e->acceptProposedAction();
-        emit FilesDropped(files);
-        return;
-    }
-    Batch batch(*this);
-    QsciScintilla::dropEvent(e);
-}
-
-QByteArray SynEdit::fromMimeData(const QMimeData* source, bool& rectangular) const {
-    QByteArray raw = QsciScintilla::fromMimeData(source, rectangular);
-    std::string kept = source->hasFormat(kSjisMime)
-                           ? cp932::decode(source->data(kSjisMime).toStdString())
-                           : cp932::decode(cp932::encodeExternal(raw.toStdString()));
-    RegisterEscapes(kept);
-    return QByteArray::fromStdString(kept);
-}

@@ -23,9 +23,8 @@
 
 #include "platform/windows/SelectionExtent.h"
 
-namespace cp932 {
-struct DisplayEdit;
-}
+#include "platform/logic/DisplaySplice.h"
+#include "platform/logic/OffsetIndex.h"
 
 class SynEdit : public QsciScintilla {
     Q_OBJECT
@@ -52,6 +51,9 @@ public:
     // caret at the start.
     void SetText(std::string_view sjis);
     long long TextLength() const;  // in Shift_JIS bytes
+    // The bytes of [from, to), widened to whole characters; *start receives the offset
+    // they begin at. Reads only that part of the document.
+    std::string TextBetween(long long from, long long to, long long* start) const;
     int LineCount() const;
 
     long long SelStart() const;
@@ -165,8 +167,8 @@ protected:
 private:
     class Batch;  // groups the change events of one operation into one
     friend class Batch;
-    class QuietEdits;  // many edits without a notice each
-    friend class QuietEdits;
+    class BulkEdits;  // many edits: the offset index is rebuilt afterwards
+    friend class BulkEdits;
 
     const char* Buffer() const;
     long DocLength() const;
@@ -175,10 +177,13 @@ private:
     void RegisterEscapes(std::string_view utf8) const;
     bool IsReserved(const QKeyEvent* e) const;
     bool ClipboardKey(QKeyEvent* e);
-    QMimeData* MimeOf(const std::string& sjis, bool rectangular) const;
+    std::string SelectionUtf8() const;
     void OnModified(int position, int type, const char* text, int length, int added, int line,
                     int foldNow, int foldPrev, int token, int annotationLines);
     void OnStyleNeeded(int position);
+    void ScanVisibleLines();
+    void ShowCaretAfterWrapping();
+    void MoveUnscanned(bool insertion, long position, long length);
     void StyleLine(int line);
     void ApplyScrollBars();
     void UpdateGutterWidth();
@@ -189,6 +194,7 @@ private:
     long ApplyDisplayEdits(const std::vector<cp932::DisplayEdit>& edits, bool stepEach,
                            std::size_t caretOf);
     std::vector<std::pair<long, long>> SelectionRanges() const;  // sorted
+    std::vector<cp932::DisplayEdit> PlanNear(std::vector<cp932::ByteEdit> edits) const;
     bool IsRectangle() const;
     int ExactCut() const;
     void NoteSeam(bool insertion, long position, long length);
@@ -204,7 +210,11 @@ private:
     } exactEnd_;
     mutable bool mayHoldLoneLeads_ = false;  // an escape of a lead byte standing alone was put in
     bool splicing_ = false;
-    std::vector<long> seams_;  // joints the user's edits made, looked at when the edit is done
+    bool bulk_ = false;
+    bool changeQueued_ = false;
+    mutable cp932::OffsetIndex index_;
+    std::vector<long> seams_;
+    std::vector<std::pair<long, long>> unscanned_;  // styled plain, URIs not searched yet  // joints the user's edits made, looked at when the edit is done
     bool settingText_ = false;
     bool composing_ = false;
     int batchDepth_ = 0;

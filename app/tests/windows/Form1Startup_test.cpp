@@ -1,5 +1,8 @@
 // Start-up, the settings file on first start, a second instance, a locked memo.
 #include <gtest/gtest.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QElapsedTimer>
 #include <sys/file.h>
 
@@ -173,6 +176,47 @@ TEST(Form1Startup, MemoLockedByAnotherProcessEndsWithoutWriting) {
     other.Kill();
     EXPECT_EQ(filetest::Slurp(folder.Memo()), memo);
     EXPECT_EQ(filetest::Slurp(folder.Ini()), iniBefore);
+}
+
+// A memo with a line longer than the editor lays out in time, and one larger than the
+// program takes (a sparse file: no disk space used), are refused at once with a message
+// that says why, like a memo that cannot be opened, and never written over.
+TEST(Form1Startup, MemosTooLargeAreRefusedAndKept) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        QString text;
+    };
+    const Case cases[] = {
+        {"a line too long",
+         [](const std::string& path) { filetest::Spit(path, "ok\r\n" + std::string(kLongestLine + 1, 'x')); },
+         Form1Text::kLineTooLong.arg(kLongestLine / 1024)},
+        {"too large",
+         [](const std::string& path) { ASSERT_EQ(::truncate(path.c_str(), 1ll << 30), 0); },
+         Form1Text::kTooLarge.arg(LargestMemoFor(AvailableMemory()) >> 20)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramFolder folder;
+        {
+            FakeDialogs dialogs;
+            auto form = Start(folder);
+            ASSERT_TRUE(CloseForm(*form));
+        }
+        c.make(folder.Memo());
+        struct stat before {}, after {};
+        ASSERT_EQ(::stat(folder.Memo().c_str(), &before), 0);
+        FakeDialogs dialogs;
+        auto form = Start(folder);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, c.text + QString::fromStdString(folder.Memo()));
+        EXPECT_TRUE(form->EndRequested());
+        EXPECT_TRUE(CloseForm(*form));
+        ASSERT_EQ(::stat(folder.Memo().c_str(), &after), 0);  // neither read whole nor written
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    }
 }
 
 }  // namespace

@@ -187,6 +187,49 @@ TEST_F(FindReplaceTest, ReplaceFindNextSearchesForwardOnlyWithItsOwnText) {
     EXPECT_EQ(boxes.messages, std::vector<ShownMessage>{NotFound("ab")});
 }
 
+// A long memo is searched piece by piece from the caret: the matches are those a search
+// over the whole text finds, also across the pieces' seams and after long runs of lead
+// bytes (whose parity decides where characters start).
+TEST_F(FindReplaceTest, SearchesInPiecesAgreeWithTheWholeText) {
+    sjistest::RandomSjis random(16);
+    std::string text;
+    while (text.size() < 600000) {
+        const std::size_t pick = random.Below(4);
+        text += pick == 0 ? std::string(random.Below(3000), '\x83') : pick == 1 ? Sjis("アA") : pick == 2 ? "A\r\n" : "xyz";
+    }
+    editor.SetText(text);
+    for (const std::string find : {std::string("A"), Sjis("アA"), std::string("\x83\x83" "A")}) {
+        commands.FindDialog1->SetFindText(find);
+        for (const SearchDirection direction : {SearchDirection::Down, SearchDirection::Up}) {
+            commands.FindDialog1->SetDirection(direction);
+            for (int k = 0; k < 6; ++k) {
+                const auto caret = static_cast<long long>(random.Below(text.size() + 1));
+                editor.SetSelStart(caret);
+                const long long start = editor.SelStart();  // the caret may have moved to a character start
+                const auto expected = editing::SearchText(text, static_cast<std::size_t>(start), 0, find, direction);
+                boxes.messages.clear();
+                commands.FindDialog1Find();
+                if (expected)
+                    EXPECT_EQ(editor.SelStart(), static_cast<long long>(*expected));
+                else
+                    EXPECT_EQ(boxes.messages.size(), 1u);
+            }
+        }
+    }
+}
+
+// The piece an upward search reads first starts inside a run of 70001 lead bytes: the A
+// after the run is the second byte of a character, which only the whole run tells.
+TEST_F(FindReplaceTest, UpwardSearchSeesTheWholeRunOfLeadBytes) {
+    const std::string text = "xyz" + std::string(70001, '\x83') + "A" + std::string(101, 'B');
+    editor.SetText(text);
+    editor.SetSelStart(static_cast<long long>(text.size()));
+    commands.FindDialog1->SetFindText("A");
+    commands.FindDialog1->SetDirection(SearchDirection::Up);
+    commands.FindDialog1Find();
+    EXPECT_EQ(boxes.messages, std::vector<ShownMessage>{NotFound("A")});
+}
+
 // A find text that ends in a lone lead byte (pasted from an escape blob) matches the
 // first byte of a character; find, replace and replace all all keep the second byte.
 TEST_F(FindReplaceTest, FindTextEndingInALoneLeadByte) {

@@ -353,4 +353,30 @@ TEST(SynEditUri, ClickOpensTheUriUnderIt) {
     EXPECT_EQ(opened.count(), 2);
 }
 
+// After a jump to the end of a long text only the end is searched for URIs at once; the
+// text before it is searched when it is shown.
+TEST(SynEditUri, FarTextIsStyledWhenShown) {
+    SynEdit e;
+    e.resize(600, 300);
+    e.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+    std::string filler;
+    while (filler.size() < 1500000) filler += "plain words on a line\r\n";
+    const std::string uri = "see www.example.com here\r\n";
+    const std::string text = filler + uri + filler + uri;
+    e.SetText(text);
+    auto styleAt = [&](long long offset) {
+        QApplication::processEvents();
+        return e.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, e.PositionOfOffset(offset));
+    };
+    const long long middle = static_cast<long long>(filler.size()) + 6;
+    const long long end = static_cast<long long>(2 * filler.size() + uri.size()) + 6;
+    e.SetSelStart(end);
+    EXPECT_EQ(styleAt(end), SynEdit::kStyleUri);
+    e.SetSelStart(middle);
+    EXPECT_EQ(styleAt(middle), SynEdit::kStyleUri);
+    e.SetSelStart(4);
+    EXPECT_EQ(styleAt(4), SynEdit::kStyleText);
+}
+
 }  // namespace

@@ -1,0 +1,27 @@
+// The bounds of what the editor takes: the memory at hand and the longest line.
+#include <gtest/gtest.h>
+
+#include "app/logic/MemoLimits.h"
+
+namespace {
+
+TEST(MemoLimits, SizeAgainstTheMemoryAtHand) {
+    const std::uint64_t mb = 1ull << 20;
+    EXPECT_EQ(LargestMemoFor(0), kLargestMemo);  // unknown: the fixed bound
+    EXPECT_EQ(LargestMemoFor(800 * mb), 100 * mb);
+    EXPECT_EQ(LargestMemoFor(64ull << 30), kLargestMemo);
+    EXPECT_EQ(FitOfSize(100 * mb, 800 * mb), MemoFit::Fits);
+    EXPECT_EQ(FitOfSize(100 * mb + 1, 800 * mb), MemoFit::TooLarge);
+    EXPECT_EQ(FitOfSize(1ull << 30, 0), MemoFit::TooLarge);  // the 1 GB sparse file
+}
+
+TEST(MemoLimits, LongestLineCountsBytesBetweenLineEnds) {
+    EXPECT_EQ(LongestLine(""), 0u);
+    EXPECT_EQ(LongestLine("abc"), 3u);
+    EXPECT_EQ(LongestLine("ab\r\nabcd\rx\nabc"), 4u);
+    const std::string fits(kLongestLine, 'a'), over(kLongestLine + 1, '\0');
+    EXPECT_EQ(FitOfText(fits + "\r\n" + fits, 0), MemoFit::Fits);
+    EXPECT_EQ(FitOfText("x\r\n" + over, 0), MemoFit::LineTooLong);
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// The offset index against counting from the start, through random edits of a text long
+// enough to need many marks.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/logic/Cp932.h"
+#include "platform/logic/OffsetIndex.h"
+
+namespace {
+
+// Characters of every width: ASCII, kana and kanji, half-width kana, escapes.
+const char* const kPieces[] = {"a", "\r\n", "\xE3\x81\x82", "\xE6\xBC\xA2", "\xEF\xBD\xB6",
+                               "\xF3\xB0\x82\x83", "\xF3\xB0\x82\x80", "xyz"};
+
+std::string RandomText(std::mt19937& rng, std::size_t chars) {
+    std::string s;
+    for (std::size_t i = 0; i < chars; ++i) s += kPieces[rng() % std::size(kPieces)];
+    return s;
+}
+
+struct Doc {
+    std::string text;
+    cp932::OffsetIndex index{[this](std::size_t pos, std::size_t n) {
+                                 return std::string_view(text).substr(pos, n);
+                             },
+                             [this] { return text.size(); }};
+};
+
+// Character starts of the text with their offsets, counted from the start.
+std::vector<cp932::Place> Starts(const std::string& text) {
+    std::vector<cp932::Place> starts;
+    cp932::Place p;
+    while (true) {
+        starts.push_back(p);
+        if (p.pos >= text.size()) break;
+        const cp932::CharSize c = cp932::firstCharSize(std::string_view(text).substr(p.pos));
+        p = {p.pos + static_cast<std::size_t>(c.utf8), p.offset + static_cast<std::size_t>(c.sjis)};
+    }
+    return starts;
+}
+
+TEST(OffsetIndex, AgreesWithCountingFromTheStartThroughEdits) {
+    std::mt19937 rng(16);
+    Doc doc;
+    doc.text = RandomText(rng, 150000);  // several hundred kilobytes: many marks
+    doc.index.Reset();
+    for (int round = 0; round < 300; ++round) {
+        const auto starts = Starts(doc.text);
+        for (int q = 0; q < 4; ++q) {
+            const cp932::Place p = starts[rng() % starts.size()];
+            ASSERT_EQ(doc.index.OffsetOf(p.pos), p.offset) << round;
+            ASSERT_EQ(doc.index.Before(p.offset), p) << round;
+            ASSERT_EQ(doc.index.After(p.offset), p) << round;
+        }
+        // An offset inside a two-byte character lies between two starts.
+        const std::size_t k = rng() % (starts.size() - 1);
+        if (starts[k + 1].offset - starts[k].offset == 2) {
+            ASSERT_EQ(doc.index.Before(starts[k].offset + 1), starts[k]);
+            ASSERT_EQ(doc.index.After(starts[k].offset + 1), starts[k + 1]);
+        }
+        // An edit at a character start: insert, delete, or a large paste.
+        const cp932::Place at = starts[rng() % starts.size()];
+        if (rng() % 2) {
+            const std::string inserted = RandomText(rng, rng() % 10 == 0 ? 40000 : 1 + rng() % 5);
+            doc.index.BeforeInsert(at.pos, inserted.size());
+            doc.text.insert(at.pos, inserted);
+        } else {
+            const auto until = std::upper_bound(starts.begin(), starts.end(), at.pos + rng() % 30000,
+                                                [](std::size_t v, const cp932::Place& s) { return v < s.pos; });
+            const std::size_t end = (until - 1)->pos;
+            doc.index.BeforeDelete(at.pos, end - at.pos);
+            doc.text.erase(at.pos, end - at.pos);
+        }
+    }
+    ASSERT_EQ(doc.index.OffsetOf(doc.text.size()), cp932::encodedLength(doc.text));
+}
+
+}  // namespace

@@ -1,0 +1,279 @@
+// What reaches the editor from outside: keys (reserved keys, typed text filtered to what
+// Shift_JIS can hold), input methods, the mouse, drag and drop, and pasted data.
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+#include <algorithm>
+
+#include "platform/logic/Cp932.h"
+#include "platform/windows/SynEdit.h"
+#include "platform/windows/SynEditBatch.h"
+
+#include "platform/windows/SjisMimeData.h"
+
+namespace {
+const QString& kSjisMime = SjisMimeData::kSjisType;
+}
+
+// ---- keys ----------------------------------------------------------------------------------
+
+void SynEdit::SetReservedKeys(const QList<QKeySequence>& keys) {
+    reserved_ = keys;
+    QsciCommandSet* commands = standardCommands();
+    for (const QKeySequence& seq : keys) {
+        if (seq.isEmpty()) continue;
+        int key = seq[0].toCombined();
+        while (QsciCommand* cmd = commands->boundTo(key)) {
+            const bool primary = cmd->key() == key, alternate = cmd->alternateKey() == key;
+            if (!primary && !alternate) break;
+            if (primary) cmd->setKey(0);
+            if (alternate) cmd->setAlternateKey(0);
+        }
+    }
+}
+
+bool SynEdit::IsReserved(const QKeyEvent* e) const {
+    if (e->key() == 0 || e->key() == Qt::Key_unknown) return false;
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const bool symbol = e->key() < Qt::Key_A || (e->key() > Qt::Key_Z && e->key() < 0x80);
+    for (const QKeySequence& seq : reserved_) {
+        if (seq.isEmpty()) continue;
+        QKeyCombination want = seq[0];
+        if (want.key() != e->key()) continue;
+        // A symbol may need Shift on one layout and not on another.
+        Qt::KeyboardModifiers have = symbol ? (mods & ~Qt::ShiftModifier) : mods;
+        Qt::KeyboardModifiers need =
+            symbol ? (want.keyboardModifiers() & ~Qt::ShiftModifier) : want.keyboardModifiers();
+        if (have == need) return true;
+    }
+    return false;
+}
+
+bool SynEdit::event(QEvent* e) {
+    if (e->type() == QEvent::ShortcutOverride && IsReserved(static_cast<QKeyEvent*>(e))) {
+        e->ignore();  // let the window's command have it
+        return false;
+    }
+    return QsciScintilla::event(e);
+}
+
+void SynEdit::keyPressEvent(QKeyEvent* e) {
+    if (IsReserved(e)) {
+        e->accept();  // a disabled command's key does nothing at all
+        return;
+    }
+    if (ClipboardKey(e)) return;
+    if (wordWrap_ && (e->modifiers() & Qt::ControlModifier) &&
+        (e->key() == Qt::Key_End || e->key() == Qt::Key_Home)) {
+        // A jump to either end of the text: Scintilla would first lay out every line
+        // not laid out yet (seconds in a large memo). With wrapping switched off for the
+        // jump it lays out what is shown and the rest in idle time, as after opening.
+        SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
+        QsciScintilla::keyPressEvent(e);
+        ShowCaretAfterWrapping();
+        return;
+    }
+    if (e->key() == Qt::Key_Insert && !(e->modifiers() & ~Qt::KeypadModifier))
+        emit InsertKeyDown();
+    Batch batch(*this);
+    Qt::KeyboardModifiers mods = e->modifiers();
+    static const int kMoves[] = {Qt::Key_Left,  Qt::Key_Right, Qt::Key_Up,     Qt::Key_Down,
+                                 Qt::Key_Home,  Qt::Key_End,   Qt::Key_PageUp, Qt::Key_PageDown};
+    if (columnSelect_ && (mods & Qt::ShiftModifier) && !(mods & Qt::AltModifier) &&
+        std::find(std::begin(kMoves), std::end(kMoves), e->key()) != std::end(kMoves))
+        mods |= Qt::AltModifier;  // Shift+arrows extend a rectangle in column mode
+    if (e->key() == Qt::Key_Tab && !(mods & ~Qt::KeypadModifier) && SelAvail()) {
+        // Tab types a tab in place of the selection; Scintilla would indent the lines
+        // of a selection that spans several.
+        SetSelTextExternal("\t");
+        return;
+    }
+    const bool newLine = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+                         !(mods & (Qt::ControlModifier | Qt::AltModifier));
+    if (newLine && autoIndent_) {
+        NewLineKeepingIndent(e);
+        return;
+    }
+    QByteArray typed = e->text().toUtf8();
+    std::string kept = typed.isEmpty() ? std::string()
+                                       : cp932::decode(cp932::encodeExternal(typed.toStdString()));
+    RegisterEscapes(kept);
+    const QString keptText = QString::fromStdString(kept);
+    if (keptText.size() > 1 && keptText.toUcs4().size() > 1) {
+        // QScintilla throws on a key event that carries several characters (some input
+        // methods send them): type them one by one, as one undoable step.
+        SendScintilla(SCI_BEGINUNDOACTION);
+        for (char32_t c : keptText.toUcs4()) {
+            QKeyEvent one(e->type(), 0, mods, QString::fromUcs4(&c, 1), e->isAutoRepeat());
+            QsciScintilla::keyPressEvent(&one);
+        }
+        SendScintilla(SCI_ENDUNDOACTION);
+        e->accept();
+        return;
+    }
+    if (mods == e->modifiers() && kept == typed.toStdString()) {
+        QsciScintilla::keyPressEvent(e);
+        return;
+    }
+    QKeyEvent replaced(e->type(), e->key(), mods, QString::fromStdString(kept), e->isAutoRepeat(),
+                       static_cast<ushort>(e->count()));
+    QsciScintilla::keyPressEvent(&replaced);
+    e->setAccepted(replaced.isAccepted());
+}
+
+// Shift+Delete, Ctrl+Insert and Shift+Insert cut, copy and paste through the program's
+// own clipboard handling, like the window's commands do.
+bool SynEdit::ClipboardKey(QKeyEvent* e) {
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (e->key() == Qt::Key_Delete && mods == Qt::ShiftModifier)
+        CutToClipboard();
+    else if (e->key() == Qt::Key_Insert && mods == Qt::ControlModifier)
+        CopyToClipboard();
+    else if (e->key() == Qt::Key_Insert && mods == Qt::ShiftModifier)
+        PasteFromClipboard();
+    else
+        return false;
+    e->accept();
+    return true;
+}
+
+// A new line starts with the leading blanks of the line the caret was on, byte for
+// byte (tabs stay tabs), as one undoable step with the line break.
+void SynEdit::NewLineKeepingIndent(QKeyEvent* e) {
+    long pos = SendScintilla(SCI_GETCURRENTPOS);
+    long lineStart = SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, pos));
+    std::string_view before = RangeView(lineStart, pos);
+    std::string indent(before.substr(0, before.find_first_not_of(" \t")));
+    SendScintilla(SCI_BEGINUNDOACTION);
+    QsciScintilla::keyPressEvent(e);
+    if (!indent.empty()) SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(indent.size()), indent.c_str());
+    SendScintilla(SCI_ENDUNDOACTION);
+}
+
+void SynEdit::inputMethodEvent(QInputMethodEvent* e) {
+    if (e->commitString().isEmpty()) {
+        // Composition text is shown in the document but is not an edit yet.
+        composing_ = true;
+        QsciScintilla::inputMethodEvent(e);
+        composing_ = false;
+        return;
+    }
+    Batch batch(*this);
+    std::string commit = cp932::decode(cp932::encodeExternal(e->commitString().toUtf8().toStdString()));
+    RegisterEscapes(commit);
+    QInputMethodEvent filtered(e->preeditString(), e->attributes());
+    filtered.setCommitString(QString::fromStdString(commit), e->replacementStart(),
+                             e->replacementLength());
+    QsciScintilla::inputMethodEvent(&filtered);
+}
+
+// ---- mouse ---------------------------------------------------------------------------------
+
+bool SynEdit::PointInSelection(const QPoint& p) const {
+    if (!SelAvail()) return false;
+    long pos = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(p.x()),
+                             static_cast<long>(p.y()));
+    if (pos < 0) return false;
+    return pos >= SendScintilla(SCI_GETSELECTIONSTART) && pos < SendScintilla(SCI_GETSELECTIONEND);
+}
+
+void SynEdit::ForwardMouse(QMouseEvent* e) {
+    Qt::KeyboardModifiers mods = e->modifiers();
+    bool addAlt = columnSelect_ && (e->buttons() & Qt::LeftButton || e->button() == Qt::LeftButton);
+    // Scintilla under Qt starts a rectangle on Ctrl+Alt with the left button.
+    if (addAlt) mods |= Qt::AltModifier | Qt::ControlModifier;
+    QMouseEvent copy(e->type(), e->position(), e->scenePosition(), e->globalPosition(), e->button(),
+                     e->buttons(), mods, e->pointingDevice());
+    switch (e->type()) {
+        case QEvent::MouseButtonPress: QsciScintilla::mousePressEvent(&copy); break;
+        case QEvent::MouseMove: QsciScintilla::mouseMoveEvent(&copy); break;
+        default: QsciScintilla::mouseReleaseEvent(&copy); break;
+    }
+    e->setAccepted(copy.isAccepted());
+}
+
+void SynEdit::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) {
+        pressed_ = true;
+        pressPoint_ = e->position().toPoint();
+        pressInSelection_ = PointInSelection(pressPoint_);
+    }
+    Batch batch(*this);
+    ForwardMouse(e);
+}
+
+void SynEdit::mouseMoveEvent(QMouseEvent* e) {
+    Batch batch(*this);
+    ForwardMouse(e);
+}
+
+void SynEdit::mouseReleaseEvent(QMouseEvent* e) {
+    {
+        Batch batch(*this);
+        ForwardMouse(e);
+    }
+    if (e->button() != Qt::LeftButton || !pressed_) return;
+    pressed_ = false;
+    QPoint d = e->position().toPoint() - pressPoint_;
+    if (std::abs(d.x()) <= 4 && std::abs(d.y()) <= 4 && !pressInSelection_ &&
+        e->modifiers() == Qt::NoModifier)
+        ActivateUriAt(e->position().toPoint());
+}
+
+// ---- drag and drop, paste ------------------------------------------------------------------
+
+namespace {
+
+QStringList LocalFiles(const QMimeData* mime) {
+    QStringList paths;
+    if (!mime || !mime->hasUrls()) return paths;
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    return paths;
+}
+
+}  // namespace
+
+void SynEdit::dragEnterEvent(QDragEnterEvent* e) {
+    if (!LocalFiles(e->mimeData()).isEmpty()) {
+        e->acceptProposedAction();
+        return;
+    }
+    QsciScintilla::dragEnterEvent(e);
+}
+
+void SynEdit::dragMoveEvent(QDragMoveEvent* e) {
+    if (!LocalFiles(e->mimeData()).isEmpty()) {
+        e->acceptProposedAction();
+        return;
+    }
+    QsciScintilla::dragMoveEvent(e);
+}
+
+void SynEdit::dropEvent(QDropEvent* e) {
+    QStringList files = LocalFiles(e->mimeData());
+    if (!files.isEmpty()) {
+        e->acceptProposedAction();
+        emit FilesDropped(files);
+        return;
+    }
+    Batch batch(*this);
+    QsciScintilla::dropEvent(e);
+}
+
+QByteArray SynEdit::fromMimeData(const QMimeData* source, bool& rectangular) const {
+    QByteArray raw = QsciScintilla::fromMimeData(source, rectangular);
+    std::string kept = source->hasFormat(kSjisMime)
+                           ? cp932::decode(source->data(kSjisMime).toStdString())
+                           : cp932::decode(cp932::encodeExternal(raw.toStdString()));
+    RegisterEscapes(kept);
+    return QByteArray::fromStdString(kept);
+}
+
