@@ -8,13 +8,13 @@
 #include <string>
 
 #include "platform/logic/Cp932.h"
+#include "platform/windows/DialogWindow.h"
 
 namespace mailwin {
 
 inline void SetUpDialog(QDialog* dialog, const QString& title) {
     dialog->setWindowTitle(title);
-    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint);
+    UseDialogWindowFlags(dialog);
 }
 
 inline QFont AddressBookFont() {

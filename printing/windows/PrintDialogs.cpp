@@ -1,4 +1,5 @@
 #include "printing/windows/PrintDialogs.h"
+#include "platform/windows/DialogWindow.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -26,8 +27,7 @@ PrintDialogs& PrintDialogs::Current() { return g_override ? *g_override : RealDi
 void PrintDialogs::SetCurrent(PrintDialogs* dialogs) { g_override = dialogs; }
 
 void SetCloseBoxOnly(QWidget& dialog) {
-    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint);
+    UseDialogWindowFlags(&dialog);
 }
 
 bool QtPrintDialogs::Print(QWidget* parent, QPrinter& printer) {

@@ -1,4 +1,5 @@
 #include "settings_dialog/windows/Unit2.h"
+#include "platform/windows/DialogWindow.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -41,8 +42,7 @@ const QString& ExampleText(BackupExample example) {
 TSettingDlg::TSettingDlg(QWidget* mainWindow) : QDialog(mainWindow), mainWindow_(mainWindow) {
     setWindowTitle(SettingDlgText::kCaption);
     // A close box and nothing else on the title bar; the size is fixed.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    UseDialogWindowFlags(this);
     setModal(true);
     BuildPages();
     ConnectHandlers();

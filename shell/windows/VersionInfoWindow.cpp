@@ -1,4 +1,5 @@
 #include "shell/windows/VersionInfoWindow.h"
+#include "platform/windows/DialogWindow.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -34,7 +35,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("バージョン情報"));
     // A fixed border with the close box only.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    UseDialogWindowFlags(this);
     setFont(BoxFont(12));
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
