@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "mail/tests/windows/ExchangeRun.h"
 #include "mail/tests/windows/MailTestSupport.h"
 #include "mail/windows/MailProgressDlg.h"
 #include "mail/windows/MailSender.h"
@@ -12,36 +13,14 @@
 
 using mail::MailStep;
 using mailtest::Reply;
+using mailtest::Outcome;
+using mailtest::RunAndCancel;
+using mailtest::RunExchange;
 using mailtest::ScriptedServer;
 
 namespace {
 
 constexpr int kShort = 400;
-
-struct Outcome {
-    bool ok = false;
-    MailStep failedAt = MailStep::Idle;
-    std::vector<MailStep> steps;
-    qint64 ms = 0;
-};
-
-Outcome RunExchange(mail::MailExchange& exchange, SocketLineChannel& channel,
-            const std::function<void(TMailProgressDlg&)>& during = {}) {
-    TMailProgressDlg progress;
-    Outcome outcome;
-    QObject::connect(&channel, &SocketLineChannel::Progress, [&] {
-        if (outcome.steps.empty() || outcome.steps.back() != exchange.Step())
-            outcome.steps.push_back(exchange.Step());
-    });
-    if (during) during(progress);
-    QElapsedTimer clock;
-    clock.start();
-    outcome.ok = progress.Run(exchange, channel, QStringLiteral("127.0.0.1"));
-    outcome.ms = clock.elapsed();
-    outcome.failedAt = exchange.FailedStep();
-    progress.hide();
-    return outcome;
-}
 
 const char kText[] = "Subject: s\r\n\r\n..dot\r\nbody\r\n.\r\n";
 
@@ -160,14 +139,7 @@ TEST(SmtpOverSocket, CancelEndsASilentWaitAtOnce) {
     mail::SmtpExchange smtp(channel, {"127.0.0.1", server.Port(), "pc1", "a@b", "c@d", kText},
                             mail::MailTimeouts());  // the real ones: minutes
     QString shownStep;
-    Outcome o = RunExchange(smtp, channel, [&](TMailProgressDlg& progress) {
-        mailtest::WhenShown(&progress, [&] {
-            QTimer::singleShot(100, &progress, [&] {
-                shownStep = progress.StepLabel->text();
-                progress.CancelBtn->click();
-            });
-        });
-    });
+    Outcome o = RunAndCancel(smtp, channel, &shownStep);
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(o.failedAt, MailStep::SmtpGreeting);
     EXPECT_LT(o.ms, 3000);

@@ -10,6 +10,7 @@
 #include <QSslSocket>
 #include <QTcpServer>
 
+#include "mail/tests/windows/ExchangeRun.h"
 #include "mail/tests/windows/MailTestSupport.h"
 #include "mail/tests/windows/TestCertificates.h"
 #include "mail/windows/MailProgressDlg.h"
@@ -18,41 +19,14 @@
 using mail::ConnectionSecurity;
 using mail::MailFailure;
 using mail::MailStep;
+using mailtest::Outcome;
+using mailtest::RunAndCancel;
+using mailtest::RunExchange;
 using mailtest::ScriptedServer;
 
 namespace {
 
 const char kText[] = "Subject: s\r\n\r\nbody\r\n.\r\n";
-
-struct Outcome {
-    bool ok = false;
-    MailStep failedAt = MailStep::Idle;
-    MailFailure why = MailFailure::None;
-    std::vector<MailStep> steps;
-    QStringList shown;  // the progress window's texts, in order
-    qint64 ms = 0;
-};
-
-Outcome RunExchange(mail::MailExchange& exchange, SocketLineChannel& channel,
-                    const std::function<void(TMailProgressDlg&)>& during = {}) {
-    TMailProgressDlg progress;
-    Outcome outcome;
-    QObject::connect(&channel, &SocketLineChannel::Progress, [&] {
-        if (outcome.steps.empty() || outcome.steps.back() != exchange.Step())
-            outcome.steps.push_back(exchange.Step());
-        if (outcome.shown.isEmpty() || outcome.shown.back() != progress.StepLabel->text())
-            outcome.shown << progress.StepLabel->text();
-    });
-    if (during) during(progress);
-    QElapsedTimer clock;
-    clock.start();
-    outcome.ok = progress.Run(exchange, channel, QStringLiteral("127.0.0.1"));
-    outcome.ms = clock.elapsed();
-    outcome.failedAt = exchange.FailedStep();
-    outcome.why = exchange.Failure();
-    progress.hide();
-    return outcome;
-}
 
 mail::SmtpJob Job(int port, ConnectionSecurity security, bool login) {
     mail::SmtpJob job{"127.0.0.1", port, "pc1", "me@x.jp", "you@y.jp", kText, security, std::nullopt};
@@ -112,14 +86,7 @@ TEST(TlsOverSocket, CancelEndsAHandshakeAtOnce) {
     mail::Pop3Exchange pop(channel, {"127.0.0.1", server.Port(), "u", "p", false, ConnectionSecurity::Tls},
                            mail::MailTimeouts(), [](std::string_view) { return std::string(); });
     QString shownStep;
-    Outcome o = RunExchange(pop, channel, [&](TMailProgressDlg& progress) {
-        mailtest::WhenShown(&progress, [&] {
-            QTimer::singleShot(100, &progress, [&] {
-                shownStep = progress.StepLabel->text();
-                progress.CancelBtn->click();
-            });
-        });
-    });
+    Outcome o = RunAndCancel(pop, channel, &shownStep);
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(o.failedAt, MailStep::PopTls);
     EXPECT_LT(o.ms, 3000);
