@@ -18,6 +18,7 @@
 #include "printing/windows/SynEditPrint.h"
 #include "printing/windows/SynEditPrintPreview.h"
 #include "printing/windows/Unit6.h"
+#include "platform/windows/DialogWindow.h"
 
 namespace {
 
@@ -43,12 +44,6 @@ const ToolButton kToolButtons[] = {
     {&TForm1::Whole, "全体(&W)", 328, 32, 60, 20},
 };
 
-QFont ToolbarFont() {
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPixelSize(12);
-    return font;
-}
-
 }  // namespace
 
 // The editor's panel, and the preview's toolbar, view panel and status bar, hidden until
@@ -61,7 +56,7 @@ void TForm1::BuildPrintPanels() {
     Panel2 = new QWidget(central);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFixedHeight(kToolbarHeight);
-    Panel2->setFont(ToolbarFont());
+    Panel2->setFont(DialogFont());
     Panel1 = new QWidget(central);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto* editorLayout = new QVBoxLayout(Panel1);

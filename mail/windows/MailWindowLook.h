@@ -1,9 +1,8 @@
-// What the mail windows share: a title with a close box only, the Shift_JIS texts of
-// their edits, and the font the address book windows were drawn for.
+// What the mail windows share: a title with a close box only and the Shift_JIS texts of
+// their edits.
 #pragma once
 
 #include <QDialog>
-#include <QFont>
 #include <QString>
 #include <string>
 
@@ -15,12 +14,6 @@ namespace mailwin {
 inline void SetUpDialog(QDialog* dialog, const QString& title) {
     dialog->setWindowTitle(title);
     UseDialogWindowFlags(dialog);
-}
-
-inline QFont AddressBookFont() {
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPixelSize(12);
-    return font;
 }
 
 inline QString FromSjis(const std::string& bytes) {

@@ -22,7 +22,7 @@ constexpr int kBytesRole = Qt::UserRole;
 TForm3::TForm3(TAddrCustomDlg* entryDialog, QWidget* parent)
     : QDialog(parent), entryDialog_(entryDialog) {
     mailwin::SetUpDialog(this, MailText::kAddrBookTitle);
-    setFont(mailwin::AddressBookFont());
+    setFont(DialogFont());
     BuildList();
 
     Add = new QAction(QStringLiteral("追加"), this);

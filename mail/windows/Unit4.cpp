@@ -12,7 +12,7 @@
 
 TAddrCustomDlg::TAddrCustomDlg(QWidget* parent) : QDialog(parent) {
     mailwin::SetUpDialog(this, MailText::kAddTitle);  // Add and Edit set it before showing
-    setFont(mailwin::AddressBookFont());
+    setFont(DialogFont());
     auto* grid = new QGridLayout;
     const QString captions[3] = {QStringLiteral("名前"), QStringLiteral("メールアドレス"),
                                  QStringLiteral("備考")};

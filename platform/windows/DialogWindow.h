@@ -2,6 +2,7 @@
 // or maximise button, as dialogs on a Japanese desktop have.
 #pragma once
 
+#include <QFont>
 #include <Qt>
 
 class QWidget;
@@ -14,3 +15,8 @@ void UseDialogWindowFlags(QWidget* dialog);
 // (a window manager may draw minimise and maximise buttons all the same). A dialog that
 // sizes itself to its contents, such as a message box, should be at least this wide.
 int TitleFrameWidth(const QWidget* dialog);
+
+// The font the program's dialogs and toolbars are drawn in: "ＭＳ Ｐゴシック" (through the
+// same face table as the memo font) at the given pixel height, every attribute set so that
+// nothing of a parent's font, such as the memo font, reaches the dialog.
+QFont DialogFont(int pixels = 12);

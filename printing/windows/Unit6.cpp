@@ -9,16 +9,11 @@
 
 #include "platform/windows/SpinField.h"
 #include "printing/windows/PrintDialogs.h"
+#include "platform/windows/DialogWindow.h"
 
 namespace {
 
 const char* const kFieldCaptions[6] = {"余白/上(&T)", "下(&B)", "左(&L)", "右(&R)", "ヘッダ(&H)", "フッタ(&F)"};
-
-QFont DialogFont() {
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPixelSize(12);
-    return font;
-}
 
 }  // namespace
 

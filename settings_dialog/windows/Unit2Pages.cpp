@@ -20,6 +20,7 @@
 #include "settings_dialog/windows/SettingDlgText.h"
 #include "platform/windows/SpinField.h"
 #include "settings_dialog/windows/Unit2.h"
+#include "platform/windows/DialogWindow.h"
 
 namespace T = SettingDlgText;
 
@@ -27,19 +28,6 @@ namespace {
 
 constexpr int kClientWidth = 412, kClientHeight = 377;
 constexpr int kOpacitySliderWidth = 200;
-
-// "ＭＳ Ｐゴシック" at the given pixel height, every attribute set so that nothing of the
-// main window's memo font reaches the dialog.
-QFont DialogFont(int pixels) {
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPixelSize(pixels);
-    font.setStyleHint(QFont::SansSerif);
-    font.setWeight(QFont::Normal);
-    font.setItalic(false);
-    font.setUnderline(false);
-    font.setFixedPitch(false);
-    return font;
-}
 
 // Shows each character of a password as "*".
 class PasswordStyle : public QProxyStyle {

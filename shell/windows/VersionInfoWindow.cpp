@@ -17,12 +17,6 @@ namespace {
 constexpr int kClientWidth = 298;
 constexpr int kClientHeight = 171;
 
-QFont BoxFont(int pixels) {
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPixelSize(pixels);
-    return font;
-}
-
 QLabel* TextLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -36,7 +30,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("バージョン情報"));
     // A fixed border with the close box only.
     UseDialogWindowFlags(this);
-    setFont(BoxFont(12));
+    setFont(DialogFont(12));
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
@@ -77,7 +71,7 @@ QFrame* TAboutBox::BuildPanel() {
     ProgramIcon->setPixmap(ProgramIconPixmap(64));
     ProgramIcon->setFixedSize(64, 64);
     ProductName = TextLabel(QStringLiteral("Quillora"), Panel1);
-    ProductName->setFont(BoxFont(16));
+    ProductName->setFont(DialogFont(16));
     Version = TextLabel(QStringLiteral("Version 1.18"), Panel1);
     LastUpdate = TextLabel(QStringLiteral("Last Update : 2004/12/27"), Panel1);
     Comments = TextLabel(QStringLiteral("Copyright (C) Quillora 開発チーム"), Panel1);
