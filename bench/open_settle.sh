@@ -5,7 +5,8 @@
 # second) and its CPU time and peak memory. Then it ends the editor.
 # Usage: open_settle.sh quillora|geany|featherpad FILE
 #   quillora: FILE is Shift_JIS; $QUILLORA_BIN is the program, $WRAP its WordWrap (default 1)
-#   geany, featherpad: FILE is UTF-8; each runs with a fresh configuration.
+#   geany, featherpad: FILE is UTF-8; each runs with a fresh configuration; for geany,
+#   $WRAP=1 turns its line wrapping on (its default is off).
 set -u
 editor=$1 file=$2
 work=$(mktemp -d)
@@ -16,7 +17,9 @@ case $editor in
     cp "$file" "$work/output.txt"
     printf '[Quillora]\r\nWordWrap=%s\r\nAutoBackUp=0\r\n' "${WRAP:-1}" > "$work/Quillora.ini"
     cmd=("$work/Quillora") ;;
-  geany) cmd=(geany -c "$work" -i -n -p -s -m "$file") ;;
+  geany)
+    [ "${WRAP:-0}" = 1 ] && printf '[geany]\nline_wrapping=true\n' > "$work/geany.conf"
+    cmd=(geany -c "$work" -i -n -p -s -m "$file") ;;
   featherpad) cmd=(env XDG_CONFIG_HOME="$work" featherpad "$file") ;;
   *) echo "unknown editor $editor" >&2; exit 2 ;;
 esac

@@ -9,6 +9,7 @@
 #include "platform/logic/Cp932.h"
 #include "platform/logic/DisplaySplice.h"
 #include "platform/logic/OffsetWalk.h"
+#include "platform/windows/IdleTickBatch.h"
 #include "platform/windows/SynEditBatch.h"
 
 namespace {
@@ -89,6 +90,10 @@ SynEdit::SynEdit(QWidget* parent)
     });
     SetGutter(true, 25, false);
     ApplyScrollBars();
+    // The wrapped layout of a large memo runs in idle time for seconds; its steps are
+    // batched so the view is repainted a few dozen times a second, not after every step.
+    constexpr int kIdleSliceMs = 40;
+    IdleTickBatch::Install(kIdleSliceMs);
 }
 
 // ---- reading the document ----------------------------------------------------------------

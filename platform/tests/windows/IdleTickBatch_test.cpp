@@ -1,0 +1,108 @@
+// The wrapped layout of a large document runs in idle steps batched into slices: the view
+// is repainted once a slice rather than once a step, and the layout still reaches the end.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QKeyEvent>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/windows/IdleTickBatch.h"
+#include "platform/windows/SynEdit.h"
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// Counts the idle steps the editor's Scintilla object takes and the repaints of its view.
+class StepCounter : public QObject {
+public:
+    explicit StepCounter(QWidget* viewport) : viewport_(viewport) { qApp->installEventFilter(this); }
+    ~StepCounter() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched == viewport_) ++paints;
+        auto* timer = qobject_cast<QTimer*>(watched);
+        if (event->type() == QEvent::Timer && timer && timer->parent() &&
+            qstrcmp(timer->parent()->metaObject()->className(), "QsciScintillaQt") == 0)
+            ++steps;
+        return false;
+    }
+
+    int steps = 0;
+    int paints = 0;
+
+private:
+    QWidget* viewport_;
+};
+
+// Lines of about three rows each in the test's view.
+std::string LongLines(int count) {
+    std::string line;
+    for (int word = 0; word < 8; ++word) line += "wrapped words ";
+    std::string text;
+    for (int i = 0; i < count; ++i) text += line + std::to_string(i) + "\n";
+    return text;
+}
+
+// Waits until the editor has taken no idle step for a while.
+void WaitForIdleLayout(const StepCounter& counter) {
+    QElapsedTimer sinceStep, overall;
+    sinceStep.start();
+    overall.start();
+    int seen = -1;
+    while (sinceStep.elapsed() < 500 && overall.elapsed() < 120000) {
+        QTest::qWait(20);
+        if (counter.steps != seen) {
+            seen = counter.steps;
+            sinceStep.restart();
+        }
+    }
+}
+
+TEST(IdleTickBatch, OneRepaintServesSeveralLayoutStepsAndTheLayoutReachesTheEnd) {
+    SynEdit editor;
+    IdleTickBatch::Install(200);  // after the editor, which sets its own slice
+    editor.SetWordWrap(true);
+    editor.resize(400, 300);
+    editor.show();
+    QApplication::processEvents();
+    StepCounter counter(editor.viewport());
+    const std::string text = LongLines(40000);
+    editor.SetText(text);
+    WaitForIdleLayout(counter);
+
+    const long lastLine = editor.SendScintilla(Sci::SCI_GETLINECOUNT) - 2;
+    EXPECT_GT(editor.SendScintilla(Sci::SCI_WRAPCOUNT, lastLine), 1) << "the last long line is laid out";
+    ASSERT_GT(counter.steps, 50);
+    EXPECT_GE(counter.steps, 4 * counter.paints) << counter.steps << " steps, " << counter.paints << " repaints";
+}
+
+// A key typed while the layout runs waits for one slice, not for the whole layout.
+TEST(IdleTickBatch, AKeyTypedDuringTheLayoutIsTakenWithinASlice) {
+    SynEdit editor;
+    IdleTickBatch::Install(200);
+    editor.SetWordWrap(true);
+    editor.resize(400, 300);
+    editor.show();
+    QApplication::processEvents();
+    StepCounter counter(editor.viewport());
+    editor.SetText(LongLines(40000));
+    const long length = editor.SendScintilla(Sci::SCI_GETLENGTH);
+    QTest::qWait(100);
+    ASSERT_GT(counter.steps, 0);
+    QElapsedTimer typed;
+    typed.start();
+    QCoreApplication::postEvent(&editor, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+    QCoreApplication::postEvent(&editor, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a"));
+    while (editor.SendScintilla(Sci::SCI_GETLENGTH) == length && typed.elapsed() < 10000) QApplication::processEvents();
+    EXPECT_EQ(editor.SendScintilla(Sci::SCI_GETLENGTH), length + 1);
+    EXPECT_LT(typed.elapsed(), 600);
+    const int stepsWhenTaken = counter.steps;
+    WaitForIdleLayout(counter);
+    EXPECT_GT(counter.steps, stepsWhenTaken) << "the layout was still running when the key came";
+}
+
+}  // namespace
