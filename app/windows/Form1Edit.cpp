@@ -60,22 +60,34 @@ void TForm1::OnIdle() {
 }
 
 QString TForm1::SelectionPanel() {
-    // The count reads the whole selection; it is computed again only when the text or
-    // the selection changed since the last idle moment.
+    // The count reads the selection; it is worked out again only when the text or the
+    // selection changed since the last idle moment, and from the difference alone when
+    // the selection grew or shrank at one end.
     PanelCache key;
     key.change = SynEdit1->ChangeCounter();
     key.extent = SynEdit1->Extent();
     key.countMultiByte = Settings.CountMultiByte;
     PanelCache& c = selectionPanel_;
-    if (c.change != key.change || !(c.extent == key.extent) || c.countMultiByte != key.countMultiByte) {
-        key.text = QString();
-        if (SynEdit1->SelAvail()) {
-            std::string selected = SynEdit1->SelText();
-            key.text = QString::fromStdString(editing::SelectionPanelText(
-                static_cast<long long>(selected.size()), selected, Settings.CountMultiByte));
-        }
-        c = key;
+    const bool sameText = c.change == key.change && c.countMultiByte == key.countMultiByte;
+    if (sameText && c.extent == key.extent) return c.text;
+    std::optional<SelectionStep> step;
+    if (sameText) step = SynEdit1->StepFrom(c.extent);
+    if (step) {
+        const int sign = step->grew ? 1 : -1;
+        key.bytes = c.bytes + sign * static_cast<long long>(step->stretch.size());
+        key.units = c.units + sign * editing::StretchUnits(step->before, step->stretch, step->after,
+                                                           key.countMultiByte);
+    } else if (SynEdit1->SelAvail()) {
+        const std::string selected = SynEdit1->SelText();
+        editing::SelectionCounter counter(key.countMultiByte);
+        counter.Feed(selected);
+        key.bytes = static_cast<long long>(selected.size());
+        key.units = counter.Units();
     }
+    if (key.bytes > 0)
+        key.text = QString::fromStdString(editing::SelectionCountText(
+            editing::CountOfUnits(key.units, key.countMultiByte), key.countMultiByte));
+    c = key;
     return c.text;
 }
 

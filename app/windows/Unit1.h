@@ -175,6 +175,8 @@ private:
         uint64_t change = ~0ull;
         SelectionExtent extent;
         bool countMultiByte = false;
+        long long bytes = 0;  // of the selection in Shift_JIS
+        long long units = 0;  // its count before halving (editing::SelectionCounter::Units)
         QString text;
     } selectionPanel_;
 

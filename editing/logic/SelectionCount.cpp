@@ -118,16 +118,31 @@ void SelectionCounter::FeedWidths(std::string_view piece) {
     lastKana_ = lastKana;
 }
 
-long long SelectionCounter::Count() const {
+long long SelectionCounter::Units() const {
     if (countMultiByte_) return bytes_ - 2 * crlfPairs_;
     const long long wide = fullWidthBytes_ + (pendingLead_ ? 1 : 0);
-    return (wide - 2 * crlfPairs_) / 2;
+    return wide - 2 * crlfPairs_;
+}
+
+long long SelectionCounter::Count() const { return CountOfUnits(Units(), countMultiByte_); }
+
+long long CountOfUnits(long long units, bool countMultiByte) {
+    return countMultiByte ? units : units / 2;
 }
 
 long long CountSelection(std::string_view selText, bool countMultiByte) {
     SelectionCounter counter(countMultiByte);
     counter.Feed(selText);
     return counter.Count();
+}
+
+long long StretchUnits(std::string_view before, std::string_view stretch, std::string_view after,
+                       bool countMultiByte) {
+    SelectionCounter with(countMultiByte), without(countMultiByte);
+    for (std::string_view piece : {before, stretch, after}) with.Feed(piece);
+    without.Feed(before);
+    without.Feed(after);
+    return with.Units() - without.Units();
 }
 
 std::string SelectionCountText(long long count, bool countMultiByte) {

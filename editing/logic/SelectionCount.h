@@ -22,6 +22,9 @@ public:
     // Bytes of the selection, in order; pieces may split characters anywhere.
     void Feed(std::string_view piece);
     long long Count() const;
+    // The count before it is halved: bytes with CountMultiByte on, half characters off.
+    // Unlike the count, units add up over the pieces of a selection.
+    long long Units() const;
 
 private:
     void FeedWidths(std::string_view piece);
@@ -36,6 +39,18 @@ private:
 };
 
 long long CountSelection(std::string_view selText, bool countMultiByte);
+
+// What a stretch of text adds to the count of a selection it joins at one end, in units
+// (SelectionCounter::Units), so a selection grown or shrunk by a little is counted again
+// from the difference alone.
+// `before` is the selection's character just before the stretch, `after` the one just
+// after it (empty where the stretch is at the selection's edge). One character is enough:
+// a character counts apart from or together with its neighbour (CR LF, a half-width
+// katakana and its sound mark) and nothing further, as long as every lead byte in the
+// text has its second byte.
+long long StretchUnits(std::string_view before, std::string_view stretch, std::string_view after,
+                       bool countMultiByte);
+long long CountOfUnits(long long units, bool countMultiByte);
 
 // Panel 4 as shown (UTF-8): "選択文字数 ： " + count with CountMultiByte on,
 // "選択文字数 : " + count with it off.

@@ -15,6 +15,7 @@
 #include <QPoint>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -61,6 +62,10 @@ public:
     std::string SelText() const;
     bool SelAvail() const;
     SelectionExtent Extent() const;
+    // The change from a stream selection `from` of the same text to the current one, when
+    // one end stayed and the text between the other end's two places is shorter than
+    // the current selection; nullopt otherwise (then the selection is read whole).
+    std::optional<SelectionStep> StepFrom(const SelectionExtent& from) const;
     // Caret at the offset, nothing selected.
     void SetSelStart(long long offset);
     // Keeps the selection's start, moves its end.

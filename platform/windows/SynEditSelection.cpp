@@ -87,6 +87,33 @@ SelectionExtent SynEdit::Extent() const {
             false, ExactCut()};
 }
 
+std::optional<SelectionStep> SynEdit::StepFrom(const SelectionExtent& from) const {
+    const SelectionExtent to = Extent();
+    // A lone lead byte may pair with what follows it, so its neighbourhood is not local.
+    if (from.rectangle || to.rectangle || from.cut != 0 || to.cut != 0 || mayHoldLoneLeads_)
+        return std::nullopt;
+    long fixed, was, now;
+    if (from.anchor == to.anchor) {
+        fixed = to.anchor, was = from.caret, now = to.caret;
+    } else if (from.caret == to.caret) {
+        fixed = to.caret, was = from.anchor, now = to.anchor;
+    } else {
+        return std::nullopt;
+    }
+    if ((was < fixed && now > fixed) || (was > fixed && now < fixed)) return std::nullopt;
+    const long lo = std::min(was, now), hi = std::max(was, now);
+    if (hi - lo > std::abs(now - fixed)) return std::nullopt;
+    SelectionStep step;
+    step.grew = std::abs(now - fixed) > std::abs(was - fixed);
+    const bool rightEnd = was > fixed || now > fixed;
+    if (rightEnd && lo > fixed)
+        step.before = cp932::encode(RangeView(SendScintilla(SCI_POSITIONBEFORE, lo), lo));
+    if (!rightEnd && hi < fixed)
+        step.after = cp932::encode(RangeView(hi, SendScintilla(SCI_POSITIONAFTER, hi)));
+    step.stretch = cp932::encode(RangeView(lo, hi));
+    return step;
+}
+
 // Wrapping on again after a jump: the shown lines are laid out by a paint, which makes
 // them taller, and only then is the caret brought into view.
 void SynEdit::ShowCaretAfterWrapping() {

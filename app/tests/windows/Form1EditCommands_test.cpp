@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/tests/windows/FormTestSupport.h"
+#include "editing/logic/SelectionCount.h"
 
 using namespace formtest;
 
@@ -139,6 +140,41 @@ TEST_F(Form1EditTest, CutCopyAndPasteKeepEveryByte) {
     form->Paste->trigger();
     EXPECT_EQ(form->SynEdit1->Text(), odd + odd);
     EXPECT_EQ(form->CurrentMemoCopy(), odd + odd + "\r\n");
+}
+
+// Shift+arrow keys grow and shrink a selection one character (or line) at a time, from
+// either end and across its anchor; after each key the count is that of the selected text.
+// (Right stops at a line's end and goes on into the space beyond it.)
+TEST_F(Form1EditTest, SelectionCountFollowsEveryShiftArrowKey) {
+    const std::string memos[] = {
+        "ab\xB6\xDE\xB6" + Sjis("漢\tcあい") + std::string("\0z\xB6\r\n\xDE\r\n\r\nxy", 12),
+        std::string("x\x82\r\n\x82") + Sjis("字") + "\xDFy",  // lone lead bytes
+    };
+    SynEdit& e = *form->SynEdit1;
+    for (const std::string& memo : memos) {
+        for (const auto& [multiByte, start] : {std::pair{true, 0ull}, {false, 0ull},
+                                               {true, memo.size() / 2}, {false, memo.size() / 2},
+                                               {true, memo.size()}, {false, memo.size()}}) {
+            form->Settings.CountMultiByte = multiByte;
+            e.SetText(memo);
+            e.SetSelStart(static_cast<long long>(start));
+            Panel(4);
+            const std::pair<Qt::Key, int> walk[] = {{Qt::Key_Right, 30}, {Qt::Key_Left, 40},
+                                                    {Qt::Key_Right, 30}, {Qt::Key_Down, 3},
+                                                    {Qt::Key_Up, 4}};
+            for (const auto& [key, presses] : walk) {
+                for (int i = 0; i < presses; ++i) {
+                    QTest::keyClick(&e, key, Qt::ShiftModifier);
+                    const std::string selected = e.SelText();
+                    const QString want =
+                        selected.empty() ? QString()
+                                         : QString::fromStdString(editing::SelectionCountText(
+                                               editing::CountSelection(selected, multiByte), multiByte));
+                    ASSERT_EQ(Panel(4), want) << "memo " << (&memo - memos) << " key " << key << " press " << i;
+                }
+            }
+        }
+    }
 }
 
 // The count follows a column selection that grows into virtual space: its ends keep

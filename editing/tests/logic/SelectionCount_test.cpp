@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "SjisTestSupport.h"
 #include "editing/logic/CharClass.h"
 
@@ -76,6 +79,55 @@ TEST(SelectionCountTest, FeedingInPiecesSplitAnywhereGivesTheSameCount) {
                 ASSERT_EQ(counter.Count(), CountSelection(text, multiByte))
                     << Hex(text) << " cut at " << cut1 << ", " << cut2;
             }
+        }
+    }
+}
+
+// Text of whole characters, every lead byte with its second byte, as the editor holds it.
+std::vector<std::string> RandomCharacters(sjistest::RandomSjis& random, std::size_t count) {
+    const std::string units[] = {"a",  " ",    "\t",          "\r\n",         "\r",
+                                 "\n", "\xB6", "\xDE",        "\xDF",          "\xB1",
+                                 "\xCA", Code(0x82A0), Code(0x8ABF), std::string(1, '\0')};
+    std::vector<std::string> text;
+    for (std::size_t i = 0; i < count; ++i) text.push_back(units[random.Below(std::size(units))]);
+    return text;
+}
+
+std::string Join(const std::vector<std::string>& chars, std::size_t from, std::size_t to) {
+    std::string out;
+    for (std::size_t i = from; i < to; ++i) out += chars[i];
+    return out;
+}
+
+long long Units(const std::string& text, bool multiByte) {
+    editing::SelectionCounter counter(multiByte);
+    counter.Feed(text);
+    return counter.Units();
+}
+
+// A selection [0, cut) grown by the stretch [cut, size), or [cut, size) by [0, cut): the
+// count of the whole is the part's plus the stretch's share, read with one neighbour.
+TEST(SelectionCountTest, AStretchAtEitherEndAddsItsOwnShare) {
+    sjistest::RandomSjis random(17);
+    for (int round = 0; round < 20000; ++round) {
+        const auto chars = RandomCharacters(random, 1 + random.Below(12));
+        const std::size_t size = chars.size();
+        const std::size_t cut = random.Below(size + 1);
+        for (bool multiByte : {true, false}) {
+            const std::string all = Join(chars, 0, size);
+            const long long whole = CountSelection(all, multiByte);
+            const std::string before = cut > 0 ? chars[cut - 1] : "";
+            const long long grownRight =
+                Units(Join(chars, 0, cut), multiByte) +
+                editing::StretchUnits(before, Join(chars, cut, size), "", multiByte);
+            ASSERT_EQ(editing::CountOfUnits(grownRight, multiByte), whole)
+                << Hex(all) << " cut at character " << cut;
+            const std::string after = cut < size ? chars[cut] : "";
+            const long long grownLeft =
+                Units(Join(chars, cut, size), multiByte) +
+                editing::StretchUnits("", Join(chars, 0, cut), after, multiByte);
+            ASSERT_EQ(editing::CountOfUnits(grownLeft, multiByte), whole)
+                << Hex(all) << " cut at character " << cut;
         }
     }
 }
