@@ -38,6 +38,8 @@ constexpr bool isLoneLeadEscape(char32_t c) {
 
 // Shift_JIS bytes -> UTF-8 display text (escapes as described above).
 std::string decode(std::string_view sjis);
+// Number of UTF-8 bytes decode() would produce for sjis, without building it.
+std::size_t decodedLength(std::string_view sjis);
 
 // Exact inverse of decode() for every string decode() can produce. An escape always
 // encodes to its raw byte or pair (U+F0000 + x with x >= 0x100 needs a lead byte as

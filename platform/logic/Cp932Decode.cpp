@@ -64,6 +64,16 @@ std::string decode(std::string_view sjis) {
     return out;
 }
 
+std::size_t decodedLength(std::string_view sjis) {
+    const auto* p = reinterpret_cast<const unsigned char*>(sjis.data());
+    const std::size_t n = sjis.size();
+    char scratch[kChunkRoom];
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < n;)
+        length += static_cast<std::size_t>(decodeChunk(p, n, i, std::min(n, i + kChunk), scratch) - scratch);
+    return length;
+}
+
 std::string escapeLabel(char32_t escape) {
     if (!isEscape(escape)) return {};
     const unsigned code = escape - kEscapeBase;

@@ -25,6 +25,15 @@ bool HasOnlyCrLf(std::string_view s) {
     return true;
 }
 
+// Where a piece of a few megabytes that starts at `from` ends: after a line end, which
+// never belongs to a two-byte character, so the pieces decode as the whole would.
+std::size_t PieceEnd(std::string_view sjis, std::size_t from) {
+    constexpr std::size_t kPiece = 4 << 20;
+    if (sjis.size() - from <= kPiece) return sjis.size();
+    const std::size_t lf = sjis.find('\n', from + kPiece);
+    return lf == std::string_view::npos ? sjis.size() : lf + 1;
+}
+
 // Lone CR and lone LF become CR LF; no line end is added at the end.
 std::string NormaliseLineEnds(std::string_view s) {
     std::string out;
@@ -204,12 +213,13 @@ void SynEdit::RegisterEscapes(std::string_view utf8) const {
 }
 
 void SynEdit::SetText(std::string_view sjis) {
-    // A large memo is held once: no normalised copy when its line ends are all CR LF.
-    std::string utf8 = HasOnlyCrLf(sjis) ? cp932::decode(sjis) : cp932::decode(NormaliseLineEnds(sjis));
+    // A large memo is held once: no normalised copy when its line ends are all CR LF,
+    // and never whole in UTF-8 outside the editor (it goes in a few megabytes at a time).
+    std::string normalised;
+    if (!HasOnlyCrLf(sjis)) sjis = normalised = NormaliseLineEnds(sjis);
     mayHoldLoneLeads_ = false;
     seams_.clear();
     unscanned_.clear();
-    RegisterEscapes(utf8);
     settingText_ = true;
     // Scintilla wraps every line of an insertion at once when wrapping is on (seconds
     // for a large memo); switched on afterwards, it wraps only what is shown and does
@@ -217,8 +227,14 @@ void SynEdit::SetText(std::string_view sjis) {
     SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0);
     SendScintilla(SCI_CLEARALL);
-    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(utf8.size() + 1));  // no regrowing
-    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(cp932::decodedLength(sjis) + 1));  // no regrowing
+    for (std::size_t from = 0; from < sjis.size();) {
+        const std::size_t to = PieceEnd(sjis, from);
+        const std::string utf8 = cp932::decode(sjis.substr(from, to - from));
+        RegisterEscapes(utf8);
+        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
+        from = to;
+    }
     SendScintilla(SCI_SETWRAPMODE, wordWrap_ ? SC_WRAP_WORD : SC_WRAP_NONE);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     SendScintilla(SCI_EMPTYUNDOBUFFER);

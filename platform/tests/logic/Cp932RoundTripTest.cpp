@@ -48,6 +48,7 @@ TEST(Cp932RoundTrip, RandomByteStringsSurviveDecodeThenEncode) {
             ASSERT_TRUE(codePoints(shown, cps)) << "seed " << seed << " case " << n;
             ASSERT_EQ(cp932::encode(shown), in) << "seed " << seed << " case " << n;
             ASSERT_EQ(cp932::encodedLength(shown), in.size());
+            ASSERT_EQ(cp932::decodedLength(in), shown.size());
             ASSERT_EQ(cp932::encodeExternal(shown), in);
             // Line breaks and NULs are never swallowed into a pair.
             for (const char32_t keep : {U'\r', U'\n', U'\0'})
@@ -77,8 +78,10 @@ TEST(Cp932RoundTrip, LongInputsAcrossChunkBoundaries) {
         for (char& c : in) c = static_cast<char>(pickByte(rng));
         const std::string shown = cp932::decode(in);
         ASSERT_EQ(cp932::encode(shown), in) << size;
+        ASSERT_EQ(cp932::decodedLength(in), shown.size()) << size;
         std::string worst(size, '\xFF');  // every byte becomes a 4-byte escape
         ASSERT_EQ(cp932::decode(worst).size(), 4 * size);
+        ASSERT_EQ(cp932::decodedLength(worst), 4 * size);
         ASSERT_EQ(cp932::encode(cp932::decode(worst)), worst);
     }
 }

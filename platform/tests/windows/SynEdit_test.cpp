@@ -32,6 +32,23 @@ TEST(SynEditBytes, TextComesBackByteForByte) {
     EXPECT_EQ(e.LineCount(), 4);
 }
 
+// A large text goes into the editor in pieces that end after a line end: lone lead bytes
+// and pairs on either side of every seam, and lone line ends, come back as they were.
+TEST(SynEditBytes, ALargeTextComesBackByteForByteAcrossItsPieces) {
+    const std::string line = std::string("\x82\xA0\x82\r\n\x81\x7F\xB6\xDE\0\x82\xA0z", 13);
+    std::string text;
+    while (text.size() < 9'000'000) text += line;
+    text += "\x82\n\x82\r\x83";
+    SynEdit e;
+    e.SetText(text);
+    std::string want = text.substr(0, text.size() - 5) + "\x82\r\n\x82\r\n\x83";
+    EXPECT_TRUE(e.Text() == want);
+    // Shown as the whole decodes: no pair split into two escapes at a seam.
+    EXPECT_EQ(static_cast<std::size_t>(e.SendScintilla(QsciScintillaBase::SCI_GETLENGTH)),
+              cp932::decode(want).size());
+    EXPECT_EQ(e.LineCount(), static_cast<int>(text.size() / line.size()) + 3);
+}
+
 TEST(SynEditBytes, ADocumentCopyGivesTheTextOnAnyThreadAndReusesItsStorage) {
     SynEdit e;
     const std::string odd = std::string("a\0b\x80\xA0\r\n", 7) + "\x87\x90\xED\x40\r\n\x82";
