@@ -3,11 +3,14 @@
 // commands that act on a small part of the text or the selection.
 // Run: build/bench/large_memo_bench keys MB WRAP       (WRAP 0 or 1)
 //      build/bench/large_memo_bench commands MB
+//      build/bench/large_memo_bench scroll MB [PAUSE_MS]   (a scroll bar drag, wrap on)
 //      build/bench/large_memo_bench --sjis-file PATH MB  (the memo, for whole-program runs)
 //      build/bench/large_memo_bench --peer-file PATH MB  (the same text in UTF-8)
 // The memo is the generated Japanese corpus of bench/SjisCorpus, MB megabytes long.
 #include <QApplication>
 #include <QClipboard>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QElapsedTimer>
 #include <QTest>
 #include <algorithm>
@@ -198,6 +201,43 @@ int Commands(std::size_t mb) {
     return 0;
 }
 
+// Dragging the vertical scroll bar of a freshly opened wrapped memo from top to bottom
+// while the layout of the rest still runs in idle time. Each step is what a drag sends:
+// a mouse move, then the slider's new place and the paint, queued behind whatever the
+// event loop is doing; the time runs from the move to the end of the paint. Between
+// steps the event loop runs for pauseMs.
+int Scroll(std::size_t mb, int pauseMs) {
+    Folder folder(mb, true);
+    TForm1 form(folder.dir);
+    form.resize(900, 700);
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) return 1;
+    QApplication::processEvents();
+    SynEdit& e = *form.SynEdit1;
+    QScrollBar* bar = e.verticalScrollBar();
+    std::vector<double> steps;
+    constexpr int kSteps = 60;
+    for (int i = 1; i <= kSteps; ++i) {
+        QElapsedTimer t;
+        t.start();
+        QCoreApplication::postEvent(bar, new QMouseEvent(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2),
+                                                         Qt::NoButton, Qt::NoButton, Qt::NoModifier));
+        bool painted = false;
+        QMetaObject::invokeMethod(bar, [&, i] {
+            bar->setSliderPosition(static_cast<int>(static_cast<long long>(bar->maximum()) * i / kSteps));
+            e.viewport()->repaint();
+            steps.push_back(Ms(t));
+            painted = true;
+        }, Qt::QueuedConnection);
+        while (!painted) QApplication::processEvents();
+        QTest::qWait(pauseMs);
+    }
+    std::printf("%zu MB, wrap on, fresh: scroll bar dragged to the end in %d steps, %d ms apart: "
+                "move to painted median %.2f ms, max %.2f ms\n",
+                mb, kSteps, pauseMs, Median(steps), *std::max_element(steps.begin(), steps.end()));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -215,8 +255,10 @@ int main(int argc, char** argv) {
     }
     if (argc > 2 && std::strcmp(argv[1], "keys") == 0)
         return Keys(std::strtoul(argv[2], nullptr, 10), argc > 3 && std::atoi(argv[3]) != 0);
+    if (argc > 2 && std::strcmp(argv[1], "scroll") == 0)
+        return Scroll(std::strtoul(argv[2], nullptr, 10), argc > 3 ? std::atoi(argv[3]) : 16);
     if (argc > 2 && std::strcmp(argv[1], "commands") == 0)
         return Commands(std::strtoul(argv[2], nullptr, 10));
-    std::fprintf(stderr, "usage: %s keys MB WRAP | commands MB | --peer-file PATH MB\n", argv[0]);
+    std::fprintf(stderr, "usage: %s keys MB WRAP | commands MB | scroll MB [PAUSE_MS] | --peer-file PATH MB\n", argv[0]);
     return 2;
 }

@@ -30,6 +30,7 @@ void IdleTickBatch::Install(int sliceMs) {
 IdleTickBatch::IdleTickBatch(int sliceMs) : QObject(QCoreApplication::instance()), sliceMs_(sliceMs) {}
 
 bool IdleTickBatch::eventFilter(QObject* watched, QEvent* event) {
+    if (event->isInputEvent()) sinceInput_.start();
     if (event->type() != QEvent::Timer || inSlice_) return false;
     auto* timer = qobject_cast<QTimer*>(watched);
     if (!timer || !IsScintillaIdleTimer(*timer)) return false;
@@ -39,12 +40,15 @@ bool IdleTickBatch::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void IdleTickBatch::RunSlice(QTimer* timer) {
+    constexpr qint64 kInputQuietMs = 300;  // input this recent is likely to go on
+    const bool inputGoesOn = sinceInput_.isValid() && sinceInput_.elapsed() < kInputQuietMs;
+    const qint64 sliceMs = inputGoesOn ? 0 : sliceMs_;
     inSlice_ = true;
     QElapsedTimer slice;
     slice.start();
     do {
         QTimerEvent tick(timer->timerId());
         QCoreApplication::sendEvent(timer, &tick);
-    } while (timer->isActive() && slice.elapsed() < sliceMs_);
+    } while (timer->isActive() && slice.elapsed() < sliceMs);
     inSlice_ = false;
 }

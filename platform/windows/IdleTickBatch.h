@@ -4,9 +4,11 @@
 // zero-interval timer, and every tick that lengthens the wrapped document changes the
 // scroll range, which repaints the whole view. In a large memo that repaint came after
 // every few milliseconds of layout. Here the ticks run back to back for a short slice,
-// so one repaint serves several of them; input waits at most one slice.
+// so one repaint serves several of them. While the user types, drags or scrolls, the
+// ticks run one at a time again, so input never waits for a slice.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 
 class QTimer;
@@ -25,4 +27,5 @@ private:
 
     int sliceMs_;
     bool inSlice_ = false;
+    QElapsedTimer sinceInput_;
 };

@@ -4,9 +4,11 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/windows/IdleTickBatch.h"
@@ -103,6 +105,47 @@ TEST(IdleTickBatch, AKeyTypedDuringTheLayoutIsTakenWithinASlice) {
     const int stepsWhenTaken = counter.steps;
     WaitForIdleLayout(counter);
     EXPECT_GT(counter.steps, stepsWhenTaken) << "the layout was still running when the key came";
+}
+
+// Notes when the watched widget takes a mouse move.
+class MoveSeen : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseMove) seen = true;
+        return false;
+    }
+    bool seen = false;
+};
+
+// While input goes on (a drag), the layout steps run one at a time: each mouse move waits
+// for one step at most, not for a whole slice.
+TEST(IdleTickBatch, InputThatGoesOnWaitsForNoSlice) {
+    SynEdit editor;
+    IdleTickBatch::Install(200);
+    editor.SetWordWrap(true);
+    editor.resize(400, 300);
+    editor.show();
+    QApplication::processEvents();
+    StepCounter counter(editor.viewport());
+    editor.SetText(LongLines(40000));
+    MoveSeen moves;
+    editor.viewport()->installEventFilter(&moves);
+    qint64 longestWait = 0;
+    for (int i = 0; i < 15; ++i) {
+        moves.seen = false;
+        QElapsedTimer wait;
+        wait.start();
+        QCoreApplication::postEvent(editor.viewport(),
+                                    new QMouseEvent(QEvent::MouseMove, QPointF(10 + i, 10), QPointF(10 + i, 10),
+                                                    Qt::NoButton, Qt::NoButton, Qt::NoModifier));
+        while (!moves.seen && wait.elapsed() < 10000) QApplication::processEvents();
+        if (i >= 2) longestWait = std::max(longestWait, wait.elapsed());  // the first waits for a slice
+        QTest::qWait(20);
+    }
+    const int stepsDuringMoves = counter.steps;
+    WaitForIdleLayout(counter);
+    EXPECT_GT(counter.steps, stepsDuringMoves) << "the layout was still running during the moves";
+    EXPECT_LT(longestWait, 100);
 }
 
 }  // namespace
