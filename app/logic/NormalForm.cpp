@@ -47,6 +47,12 @@ std::string NormalForm(std::string_view text) {
     return out;
 }
 
+std::string IntoNormalForm(std::string text) {
+    if (!HasOnlyCrLfLineEnds(text)) return NormalForm(text);
+    if (!text.empty() && !text.ends_with("\r\n")) text.append("\r\n", 2);
+    return text;
+}
+
 std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     ForEachLine(text, [&lines](std::string_view line) { lines.push_back(line); });

@@ -17,6 +17,11 @@ std::string NormalForm(std::string_view text);
 // costs no fresh allocation. text must not point into out.
 void NormalFormInto(std::string_view text, std::string& out);
 
+// The same, turning text itself into its normal form: a text whose line ends are all CR LF
+// keeps its storage (at most the last line end is added), so a large memo is not held
+// twice; any other text is copied.
+std::string IntoNormalForm(std::string text);
+
 // The lines of text by the same rule, without their line ends. The views point into
 // text. An empty text has no lines.
 std::vector<std::string_view> SplitLines(std::string_view text);

@@ -111,13 +111,21 @@ std::string AsideNameFor(std::string_view memoPath, const Stamp& s, int attempt)
 }
 
 std::string Compose(std::string_view memoPath, std::string_view text) {
-    std::string out;
-    out.reserve(kMagic.size() + memoPath.size() + text.size() + 64);
-    out += kMagic;
-    AppendField(out, "path", memoPath);
-    AppendField(out, "text", text);
-    out += std::string(kCheck) + Hex(Checksum(out)) + '\n';
-    return out;
+    return ComposeAround(memoPath, std::string(text));
+}
+
+std::string ComposeAround(std::string_view memoPath, std::string text) {
+    std::string head(kMagic);
+    AppendField(head, "path", memoPath);
+    head += "text " + std::to_string(text.size()) + '\n';
+    text.reserve(head.size() + text.size() + 1 + kCheck.size() + kCheckDigits + 1);
+    text.insert(0, head);
+    text += '\n';
+    const std::string check = Hex(Checksum(text));
+    text += kCheck;
+    text += check;
+    text += '\n';
+    return text;
 }
 
 bool Parse(std::string_view file, Record* out) {

@@ -36,6 +36,9 @@ struct Record {
 
 // The file's bytes for a copy of text belonging to the memo at memoPath.
 std::string Compose(std::string_view memoPath, std::string_view text);
+// The same, built in text's own storage: the few bytes before and after it go in place, so
+// a large copy is not held twice (when the storage has no room for them, it is copied).
+std::string ComposeAround(std::string_view memoPath, std::string text);
 
 // Reads a file made by Compose. False for anything else: another format, a length that
 // does not match, bytes missing or added, a checksum that does not fit.

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/logic/AtomicFile.h"
 
@@ -81,10 +82,10 @@ bool EnsureFolder(const std::string& folder, std::string* error) {
     return CloseToOthers(folder, error);
 }
 
-bool WriteCopy(const std::string& folder, std::string_view memoPath, std::string_view text,
+bool WriteCopy(const std::string& folder, std::string_view memoPath, std::string text,
                std::string* error) {
     if (!EnsureFolder(folder, error)) return false;
-    const std::string record = Compose(memoPath, text);
+    const std::string record = ComposeAround(memoPath, std::move(text));
     const std::string tmp = TemporaryPath(folder, memoPath);
     // Made 0600 before any byte goes in; the write routine keeps an existing file's mode.
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);

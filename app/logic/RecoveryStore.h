@@ -17,8 +17,9 @@ namespace recovery {
 // that exists must be ours; it is closed to others if it is not yet.
 bool EnsureFolder(const std::string& folder, std::string* error);
 
-// Replaces (or creates) the copy of the memo at memoPath with text.
-bool WriteCopy(const std::string& folder, std::string_view memoPath, std::string_view text,
+// Replaces (or creates) the copy of the memo at memoPath with text (whose storage the
+// copy's bytes are built in).
+bool WriteCopy(const std::string& folder, std::string_view memoPath, std::string text,
                std::string* error);
 
 // Whether a file stands at the copy's name.

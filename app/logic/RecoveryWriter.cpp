@@ -56,8 +56,8 @@ void RecoveryWriter::Run() {
                                         &result.error);
         }
         if (!job.moveAsideFirst || result.movedAside) {
-            std::string text = job.makeText(job.snapshot);
-            result.ok = recovery::WriteCopy(job.folder, job.memoPath, text, &result.error);
+            result.ok = recovery::WriteCopy(job.folder, job.memoPath, job.makeText(job.snapshot),
+                                            &result.error);
         }
         result.snapshot = std::move(job.snapshot);
         {

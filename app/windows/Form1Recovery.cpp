@@ -77,7 +77,7 @@ void MemoRecovery::TakeSnapshot() {
     // every memo write makes them.
     job.snapshot = std::move(spare_);
     form_.SynEdit1->CopyDocumentInto(job.snapshot);
-    job.makeText = [](std::string_view document) { return NormalForm(SynEdit::TextOf(document)); };
+    job.makeText = [](std::string_view document) { return IntoNormalForm(SynEdit::TextOf(document)); };
     if (asidePending_) job.moveAsideFirst = StampNow();
     job.tag = epoch_;
     schedule_.Started(Clock());

@@ -71,6 +71,19 @@ TEST(NormalForm, AgreesWithTheByteRuleOnRandomTextAndIsIdempotent) {
         EXPECT_EQ(NormalForm(once), once);
         NormalFormInto(s, reused);
         EXPECT_EQ(reused, once);
+        EXPECT_EQ(IntoNormalForm(s), once);
+    }
+}
+
+// The editor's text (CR LF line ends only) becomes its normal form in its own storage.
+TEST(NormalForm, IntoNormalFormKeepsTheStorageOfCrLfText) {
+    for (const std::string& text : {"a\r\nb"s, "a\r\nb\r\n"s, ""s}) {
+        std::string s = text;
+        s.reserve(64);
+        const char* storage = s.data();
+        const std::string normal = IntoNormalForm(std::move(s));
+        EXPECT_EQ(normal, NormalForm(text));
+        EXPECT_EQ(normal.data(), storage) << ::testing::PrintToString(text);
     }
 }
 

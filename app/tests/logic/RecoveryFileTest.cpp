@@ -61,6 +61,19 @@ TEST(RecoveryRecord, HoldsAnyPathAndAnyBytes) {
     }
 }
 
+// A large copy is built in the text's own storage when it has room around the text.
+TEST(RecoveryRecord, ComposedAroundTheTextsOwnStorage) {
+    std::string text(100000, '\x82');
+    text.reserve(text.size() + 4096);
+    const char* storage = text.data();
+    const std::string record = recovery::ComposeAround("/m/output.txt", std::move(text));
+    EXPECT_EQ(record.data(), storage);
+    EXPECT_EQ(record, recovery::Compose("/m/output.txt", std::string(100000, '\x82')));
+    Record back;
+    ASSERT_TRUE(recovery::Parse(record, &back));
+    EXPECT_EQ(back.text, std::string(100000, '\x82'));
+}
+
 TEST(RecoveryRecord, NoPrefixNoExtensionAndNoChangedByteIsTakenForACopy) {
     const std::string file = recovery::Compose("/m/output.txt", "first line\r\n\x93\xfa\x96\x7b\r\n");
     Record out;
