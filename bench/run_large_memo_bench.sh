@@ -2,7 +2,8 @@
 # Large memos beside Geany and FeatherPad, in the same run: open-to-usable time, peak
 # memory and Ctrl+End plus a keystroke for 20, 50 and 100 MB of the generated Japanese
 # text (Shift_JIS for Quillora, the same text in UTF-8 for the peers, which cannot read
-# Shift_JIS), each run several times on one virtual X display; then start-up with an
+# Shift_JIS), Quillora and Geany each with wrapping on and off, FeatherPad as it starts,
+# each run several times on one virtual X display; then start-up with an
 # empty memo. Needs xvfb, xdotool, geany and featherpad (installed for the benchmark
 # only). Whole-process timings use /usr/bin/time -v when REPEAT runs are asked for.
 # Usage: bench/run_large_memo_bench.sh [build dir, default build] [runs, default 3]
@@ -27,7 +28,8 @@ for mb in 20 50 100; do
   for i in $(seq 1 "$runs"); do
     WRAP=1 "$here/open_settle.sh" quillora "$data/memo$mb.txt" | sed 's/^/wrap on  /'
     WRAP=0 "$here/open_settle.sh" quillora "$data/memo$mb.txt" | sed 's/^/wrap off /'
-    "$here/open_settle.sh" geany "$data/memo$mb.utf8.txt"
+    WRAP=1 "$here/open_settle.sh" geany "$data/memo$mb.utf8.txt" | sed 's/^/wrap on  /'
+    WRAP=0 "$here/open_settle.sh" geany "$data/memo$mb.utf8.txt" | sed 's/^/wrap off /'
     "$here/open_settle.sh" featherpad "$data/memo$mb.utf8.txt"
   done
 done
