@@ -50,6 +50,15 @@ struct Folder {
     ~Folder() { std::filesystem::remove_all(dir); }
 };
 
+// The main window at its benchmark size, shown and drawn.
+bool Show(TForm1& form) {
+    form.resize(900, 700);
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) return false;
+    QApplication::processEvents();
+    return true;
+}
+
 // One keystroke as the user makes it: the key event (with the change handler it
 // triggers) and the idle-time status refresh; then, apart, the paint it asks for
 // (processed the way the loop processes it, without idle-time layout work).
@@ -74,10 +83,7 @@ int Keys(std::size_t mb, bool wrap) {
     QElapsedTimer t;
     t.start();
     TForm1 form(folder.dir);
-    form.resize(900, 700);
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form)) return 1;
-    QApplication::processEvents();
+    if (!Show(form)) return 1;
     std::printf("%zu MB, wrap %s: window shown %.0f ms\n", mb, wrap ? "on" : "off", Ms(t));
     const long long length = form.SynEdit1->TextLength();
     struct Where {
@@ -122,10 +128,7 @@ void Time(const char* what, F&& f, int runs = 5) {
 int Commands(std::size_t mb) {
     Folder folder(mb, false);
     TForm1 form(folder.dir);
-    form.resize(900, 700);
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form)) return 1;
-    QApplication::processEvents();
+    if (!Show(form)) return 1;
     SynEdit& e = *form.SynEdit1;
     FindReplaceCommands finder(e, nullptr);
     const std::string text = e.Text();
@@ -209,10 +212,7 @@ int Commands(std::size_t mb) {
 int Scroll(std::size_t mb, int pauseMs) {
     Folder folder(mb, true);
     TForm1 form(folder.dir);
-    form.resize(900, 700);
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form)) return 1;
-    QApplication::processEvents();
+    if (!Show(form)) return 1;
     SynEdit& e = *form.SynEdit1;
     QScrollBar* bar = e.verticalScrollBar();
     std::vector<double> steps;

@@ -64,16 +64,23 @@ void WaitForIdleLayout(const StepCounter& counter) {
     }
 }
 
-TEST(IdleTickBatch, OneRepaintServesSeveralLayoutStepsAndTheLayoutReachesTheEnd) {
+// A small wrapping editor, slices of 200 ms, and a long text whose layout has just begun.
+class IdleTickBatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        IdleTickBatch::Install(200);  // after the editor, which sets its own slice
+        editor.SetWordWrap(true);
+        editor.resize(400, 300);
+        editor.show();
+        QApplication::processEvents();
+        editor.SetText(LongLines(40000));
+    }
+
     SynEdit editor;
-    IdleTickBatch::Install(200);  // after the editor, which sets its own slice
-    editor.SetWordWrap(true);
-    editor.resize(400, 300);
-    editor.show();
-    QApplication::processEvents();
-    StepCounter counter(editor.viewport());
-    const std::string text = LongLines(40000);
-    editor.SetText(text);
+    StepCounter counter{editor.viewport()};
+};
+
+TEST_F(IdleTickBatchTest, OneRepaintServesSeveralLayoutStepsAndTheLayoutReachesTheEnd) {
     WaitForIdleLayout(counter);
 
     const long lastLine = editor.SendScintilla(Sci::SCI_GETLINECOUNT) - 2;
@@ -83,15 +90,7 @@ TEST(IdleTickBatch, OneRepaintServesSeveralLayoutStepsAndTheLayoutReachesTheEnd)
 }
 
 // A key typed while the layout runs waits for one slice, not for the whole layout.
-TEST(IdleTickBatch, AKeyTypedDuringTheLayoutIsTakenWithinASlice) {
-    SynEdit editor;
-    IdleTickBatch::Install(200);
-    editor.SetWordWrap(true);
-    editor.resize(400, 300);
-    editor.show();
-    QApplication::processEvents();
-    StepCounter counter(editor.viewport());
-    editor.SetText(LongLines(40000));
+TEST_F(IdleTickBatchTest, AKeyTypedDuringTheLayoutIsTakenWithinASlice) {
     const long length = editor.SendScintilla(Sci::SCI_GETLENGTH);
     QTest::qWait(100);
     ASSERT_GT(counter.steps, 0);
@@ -119,15 +118,7 @@ public:
 
 // While input goes on (a drag), the layout steps run one at a time: each mouse move waits
 // for one step at most, not for a whole slice.
-TEST(IdleTickBatch, InputThatGoesOnWaitsForNoSlice) {
-    SynEdit editor;
-    IdleTickBatch::Install(200);
-    editor.SetWordWrap(true);
-    editor.resize(400, 300);
-    editor.show();
-    QApplication::processEvents();
-    StepCounter counter(editor.viewport());
-    editor.SetText(LongLines(40000));
+TEST_F(IdleTickBatchTest, InputThatGoesOnWaitsForNoSlice) {
     MoveSeen moves;
     editor.viewport()->installEventFilter(&moves);
     qint64 longestWait = 0;
