@@ -149,10 +149,4 @@ std::string SelectionCountText(long long count, bool countMultiByte) {
     return (countMultiByte ? "選択文字数 ： " : "選択文字数 : ") + std::to_string(count);
 }
 
-std::string SelectionPanelText(long long selLength, std::string_view selText,
-                               bool countMultiByte) {
-    if (selLength <= 0) return {};
-    return SelectionCountText(CountSelection(selText, countMultiByte), countMultiByte);
-}
-
 }  // namespace editing

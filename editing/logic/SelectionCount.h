@@ -56,8 +56,4 @@ long long CountOfUnits(long long units, bool countMultiByte);
 // "選択文字数 : " + count with it off.
 std::string SelectionCountText(long long count, bool countMultiByte);
 
-// The whole refresh of panel 4: empty when selLength is 0 or less.
-std::string SelectionPanelText(long long selLength, std::string_view selText,
-                               bool countMultiByte);
-
 }  // namespace editing
