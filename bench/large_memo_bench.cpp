@@ -185,10 +185,16 @@ int Commands(std::size_t mb) {
         form.CurrentMemoCopy();
     });
     Time("the editor's text in Shift_JIS", [&] { (void)e.Text(); });
-    Time("backup tick (the byte copy and the write)", [&] {
+    form.Settings.BackupType = 1;
+    Time("backup tick until the copy is on disk", [&] {
+        form.WaitForBackup();
         QTest::keyClick(&e, Qt::Key_A);  // the text changed since the last backup
-        form.Settings.BackupType = 1;
+        QElapsedTimer t;
+        t.start();
         form.MakeBackup();
+        const double tick = Ms(t);
+        form.WaitForBackup();
+        std::printf("    (%.2f ms on the window's thread, %.2f ms until on disk)\n", tick, Ms(t));
     });
     Time("status refresh, caret at the end", [&] {
         e.SetSelStart(length);

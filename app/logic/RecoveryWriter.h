@@ -3,16 +3,14 @@
 // memo's bytes, the write and the flush to disk all happen here.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "app/logic/RecoveryFile.h"
+#include "platform/logic/JobThread.h"
 
 class RecoveryWriter {
 public:
@@ -38,29 +36,18 @@ public:
 
     // finished runs on the writer's thread after every job; it should only pass the news
     // on (TakeResult gives the result).
-    explicit RecoveryWriter(std::function<void()> finished = {});
-    // Waits for the job under way.
-    ~RecoveryWriter();
-    RecoveryWriter(const RecoveryWriter&) = delete;
-    RecoveryWriter& operator=(const RecoveryWriter&) = delete;
+    explicit RecoveryWriter(std::function<void()> finished = {})
+        : thread_(&RecoveryWriter::Write, std::move(finished)) {}
 
     // Takes the job; a job handed over earlier and not yet begun is dropped for it.
-    void Submit(Job job);
+    void Submit(Job job) { thread_.Submit(std::move(job)); }
     // Returns once no job is waiting or under way.
-    void Wait();
+    void Wait() { thread_.Wait(); }
     // The result of the last job that finished, once.
-    std::optional<Result> TakeResult();
+    std::optional<Result> TakeResult() { return thread_.TakeResult(); }
 
 private:
-    void Run();
+    static Result Write(Job job);
 
-    std::function<void()> finished_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
-    std::optional<Job> next_;
-    bool busy_ = false;
-    bool stop_ = false;
-    std::optional<Result> result_;
-    std::thread thread_;  // started with the first job
+    JobThread<Job, Result> thread_;  // last: it ends, after the job under way, first
 };

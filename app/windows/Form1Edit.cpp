@@ -103,7 +103,10 @@ void TForm1::UpDateStatusBarUpdate() {
         LocaleTimeShape(locale).separator,
         locale.dayName(now.date().dayOfWeek(), QLocale::ShortFormat).toStdString());
     StatusPanels[0]->setText(QString::fromStdString(clock));
-    StatusPanels[4]->setText(SelectionPanel());
+    if (backupUnderWay_)
+        selectionPanelDue_ = true;
+    else
+        StatusPanels[4]->setText(SelectionPanel());
 }
 
 void TForm1::resizeEvent(QResizeEvent* e) {

@@ -82,6 +82,10 @@ const std::string& TForm1::CurrentMemoCopy() {
     return MemoCopy;
 }
 
+std::string TForm1::MemoBytesOf(std::string_view document) {
+    return IntoNormalForm(SynEdit::TextOf(document));
+}
+
 bool TForm1::WriteMemoCopy(const std::string& path) {
     std::string error;
     const std::string& bytes = CurrentMemoCopy();

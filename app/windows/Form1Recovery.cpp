@@ -4,7 +4,6 @@
 #include <QAbstractEventDispatcher>
 #include <chrono>
 
-#include "app/logic/NormalForm.h"
 #include "app/logic/RecoveryStore.h"
 #include "app/logic/RecoveryWriter.h"
 #include "app/windows/Form1Text.h"
@@ -75,9 +74,9 @@ void MemoRecovery::TakeSnapshot() {
     // The only work on this thread: one copy of the editor's buffer, into the storage of
     // the last one. The memo's bytes are made from it on the writer's thread, the way
     // every memo write makes them.
-    job.snapshot = std::move(spare_);
+    job.snapshot = form_.Snapshots.Take();
     form_.SynEdit1->CopyDocumentInto(job.snapshot);
-    job.makeText = [](std::string_view document) { return IntoNormalForm(SynEdit::TextOf(document)); };
+    job.makeText = &TForm1::MemoBytesOf;
     if (asidePending_) job.moveAsideFirst = StampNow();
     job.tag = epoch_;
     schedule_.Started(Clock());
@@ -86,7 +85,7 @@ void MemoRecovery::TakeSnapshot() {
 
 std::optional<RecoveryWriter::Result> MemoRecovery::TakeResult() {
     std::optional<RecoveryWriter::Result> result = writer_->TakeResult();
-    if (result) spare_ = std::move(result->snapshot);
+    if (result) form_.Snapshots.Give(std::move(result->snapshot));
     return result;
 }
 

@@ -64,6 +64,5 @@ private:
     // A copy the user declined could not be moved aside yet: it must go before a new
     // copy may take its name.
     bool asidePending_ = false;
-    std::string spare_;  // storage for the next snapshot
     std::unique_ptr<RecoveryWriter> writer_;
 };

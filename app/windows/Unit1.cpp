@@ -36,6 +36,11 @@ TForm1::TForm1(std::string programDir, QWidget* parent)
     // 1. the window and its components
     BuildWindow();
     Recovery = std::make_unique<MemoRecovery>(*this);
+    backupWriter_ = std::make_unique<BackupWriter>([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { if (auto r = backupWriter_->TakeResult()) BackupWritten(std::move(*r)); },
+            Qt::QueuedConnection);
+    });
     // 2.-3. empty state; the settings file sits next to the program
     MemoFilePath.clear();
     IniFilePath = programDir_ + std::string(kSettingsFileName);
@@ -73,7 +78,9 @@ TForm1::TForm1(std::string programDir, QWidget* parent)
     BuildPrintComponents();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    backupWriter_.reset();  // no news from the writer's thread may reach a half-gone window
+}
 
 void TForm1::PlaceStartCursor() {
     SynEdit1->SetSelStart(
@@ -101,6 +108,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
         e->accept();
         return;
     }
+    WaitForBackup();  // its failure, if any, is told before the window goes
     // A running send is cancelled first; the window closes once it has ended.
     if (CancelMailForClose()) {
         e->ignore();

@@ -12,8 +12,10 @@
 
 #include "app/logic/ApplySettingsRules.h"
 #include "app/logic/Backup.h"
+#include "app/logic/BackupWriter.h"
 #include "app/logic/MemoLimits.h"
 #include "app/logic/Settings.h"
+#include "app/logic/SnapshotStorage.h"
 #include "codeconv/logic/PzConv.h"
 #include "platform/logic/MemoFile.h"
 #include "platform/windows/SelectionExtent.h"
@@ -55,6 +57,11 @@ public:
     // to date when it is next needed (CurrentMemoCopy), not at every keystroke: the
     // rebuild reads the whole text, which a large memo cannot afford per key.
     const std::string& CurrentMemoCopy();
+    // The memo's bytes made from a copy of the editor's buffer (SynEdit::CopyDocumentInto),
+    // on any thread, as every write makes them.
+    static std::string MemoBytesOf(std::string_view document);
+    // Storage for the copies of the text handed to the writers on other threads.
+    SnapshotStorage Snapshots;
     TPzConv PzConv1;
 
     SynEdit* SynEdit1 = nullptr;
@@ -103,7 +110,10 @@ public:
 
     // ---- automatic backup ----------------------------------------------------------------------
     void AutoBackUpTimerTimer();
+    // Copies the text and leaves the conversion and the write to the backup's thread.
     void MakeBackup();
+    // Waits for the backup being written, if any, and finishes it as its end would.
+    void WaitForBackup();
 
     // ---- address book and mail ----------------------------------------------------------------
     TForm3* Form3 = nullptr;
@@ -171,6 +181,13 @@ private:
     bool memoCopyStale_ = false;
     MemoFit memoFit_ = MemoFit::Fits;  // why the last LoadMemo refused the memo
     BackupFailureNotice backupNotice_;
+    void BackupWritten(BackupWriter::Result result);
+    std::unique_ptr<BackupWriter> backupWriter_;
+    // While a backup is written the selection-count panel tells so; a status refresh in
+    // the meantime only notes that the count is due when the panel is given back.
+    bool backupUnderWay_ = false;
+    QString panelBeforeBackup_;
+    bool selectionPanelDue_ = false;
     struct PanelCache {
         uint64_t change = ~0ull;
         SelectionExtent extent;

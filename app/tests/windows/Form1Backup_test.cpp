@@ -24,6 +24,11 @@ protected:
         names.erase("config");
         return names;
     }
+    // One tick, and the copy it started on disk.
+    void Tick() {
+        form->AutoBackUpTimerTimer();
+        form->WaitForBackup();
+    }
     void UseMemo(const std::string& name) {
         dialogs.ChooseFile(folder / name, 1);
         form->ChangeMemo->trigger();
@@ -37,28 +42,28 @@ protected:
 
 TEST_F(Form1BackupTest, DateAndTimeNames) {
     form->Settings.BackupType = 0;
-    form->AutoBackUpTimerTimer();
-    form->AutoBackUpTimerTimer();  // same minute: replaced
+    Tick();
+    Tick();  // same minute: replaced
     EXPECT_EQ(Files(), std::set<std::string>{"200412270905.txt"});
     EXPECT_EQ(filetest::Slurp(folder / "200412270905.txt"), "unsaved edit\r\n");
     EXPECT_EQ(filetest::Slurp(folder.Memo()), "");  // the memo itself is not touched
     UseMemo("noext");
-    form->AutoBackUpTimerTimer();
+    Tick();
     EXPECT_TRUE(Files().count("200412270905"));
 }
 
 TEST_F(Form1BackupTest, BakNamesWithAndWithoutExtension) {
     form->Settings.BackupType = 1;
-    form->AutoBackUpTimerTimer();
+    Tick();
     EXPECT_EQ(Files(), std::set<std::string>{"output.bak"});
     form->Settings.Extension = true;
-    form->AutoBackUpTimerTimer();
+    Tick();
     EXPECT_TRUE(Files().count("output.txt.bak"));
     UseMemo("archive.tar.gz");
-    form->AutoBackUpTimerTimer();
+    Tick();
     EXPECT_TRUE(Files().count("archive.tar.gz.bak"));
     form->Settings.Extension = false;
-    form->AutoBackUpTimerTimer();
+    Tick();
     EXPECT_TRUE(Files().count("archive.tar.bak"));
 }
 
@@ -67,25 +72,25 @@ TEST_F(Form1BackupTest, GenerationsRotateAndShrink) {
     form->Settings.BackupGeneration = 10;
     for (int i = 0; i < 10; ++i) {
         Type(*form, std::to_string(i).c_str());
-        form->AutoBackUpTimerTimer();
+        Tick();
     }
     EXPECT_EQ(Files().size(), 10u);
     std::string newest = filetest::Slurp(folder / "output.b00");
     std::string second = filetest::Slurp(folder / "output.b01");
     form->Settings.BackupGeneration = 3;
-    form->AutoBackUpTimerTimer();
+    Tick();
     EXPECT_EQ(Files(), (std::set<std::string>{"output.b00", "output.b01", "output.b02"}));
     EXPECT_EQ(filetest::Slurp(folder / "output.b01"), newest);
     EXPECT_EQ(filetest::Slurp(folder / "output.b02"), second);
     UseMemo("archive.tar.gz");
-    form->AutoBackUpTimerTimer();
+    Tick();
     EXPECT_TRUE(Files().count("archive.tar.b00"));
 }
 
 TEST_F(Form1BackupTest, OtherTypesDoNothing) {
     form->Settings.BackupType = 7;
     form->StatusPanels[4]->setText("kept");
-    form->AutoBackUpTimerTimer();
+    Tick();
     EXPECT_TRUE(Files().empty());
     EXPECT_EQ(form->StatusPanels[4]->text(), "kept");
 }
@@ -110,25 +115,29 @@ TEST_F(Form1BackupTest, NoticeDuringTheWriteThenThePreviousText) {
     form->StatusPanels[4]->installEventFilter(&spy);
     form->AutoBackUpTimerTimer();
     EXPECT_EQ(during, QStringLiteral("自動バックアップ中"));
+    EXPECT_EQ(form->StatusPanels[4]->text(), QStringLiteral("自動バックアップ中"));
+    // The write ends on its own thread; the window hears of it through its event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->StatusPanels[4]->text() != during; }));
     EXPECT_EQ(form->StatusPanels[4]->text(), QStringLiteral("選択文字数 ： 3"));
+    EXPECT_EQ(filetest::Slurp(folder / "output.bak"), "unsaved edit\r\n");
 }
 
 TEST_F(Form1BackupTest, UnwritableTargetIsReportedOnceAndNothingEnds) {
     form->Settings.BackupType = 1;
     std::filesystem::create_directory(folder / "output.bak");  // a folder where the file goes
     std::filesystem::create_directory(folder / "output.bak/keep");
-    form->AutoBackUpTimerTimer();
-    form->AutoBackUpTimerTimer();
+    Tick();
+    Tick();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text,
               Form1Text::kCannotWrite + QString::fromStdString(folder / "output.bak"));
     EXPECT_FALSE(form->EndRequested());
     std::filesystem::remove_all(folder / "output.bak");
-    form->AutoBackUpTimerTimer();  // succeeds
+    Tick();  // succeeds
     std::filesystem::remove(folder / "output.bak");
     std::filesystem::create_directory(folder / "output.bak");
     std::filesystem::create_directory(folder / "output.bak/keep");
-    form->AutoBackUpTimerTimer();  // fails again after a success: shown again
+    Tick();  // fails again after a success: shown again
     EXPECT_EQ(dialogs.messages.size(), 2u);
     ASSERT_TRUE(CloseForm(*form));
     EXPECT_EQ(filetest::Slurp(folder.Memo()), "unsaved edit\r\n");
@@ -162,9 +171,9 @@ TEST_F(Form1BackupTest, DateNamesInAnUnwritableFolderAreReportedOnce) {
     // The names of two different minutes, both taken by folders.
     std::filesystem::create_directories(folder / "200412270905.txt/x");
     std::filesystem::create_directories(folder / "200412270906.txt/x");
-    form->AutoBackUpTimerTimer();
+    Tick();
     form->Now = [] { return QDateTime(QDate(2004, 12, 27), QTime(9, 6, 30)); };
-    form->AutoBackUpTimerTimer();
+    Tick();
     EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 
@@ -180,7 +189,7 @@ TEST_F(Form1BackupTest, AMemoWithTheBackupsNameIsNeverTouched) {
     form->Settings.Extension = false;
     const std::optional<FileIdentity> bak = IdentityOf(folder / "notes.bak");
     ASSERT_TRUE(bak);
-    form->AutoBackUpTimerTimer();
+    Tick();
     EXPECT_EQ(IdentityOf(folder / "notes.bak"), bak) << "deleted and made anew";
     EXPECT_EQ(filetest::Slurp(folder / "notes.bak"), "");  // a backup is no save
 
@@ -188,7 +197,7 @@ TEST_F(Form1BackupTest, AMemoWithTheBackupsNameIsNeverTouched) {
     form->Settings.BackupType = 2;
     form->Settings.BackupGeneration = 3;
     const std::optional<FileIdentity> b00 = IdentityOf(folder / "notes.b00");
-    for (int tick = 0; tick < 4; ++tick) form->AutoBackUpTimerTimer();
+    for (int tick = 0; tick < 4; ++tick) Tick();
     EXPECT_EQ(IdentityOf(folder / "notes.b00"), b00) << "moved or replaced";
     EXPECT_EQ(filetest::Slurp(folder / "notes.b00"), "");
     EXPECT_EQ(Files(), (std::set<std::string>{"notes.bak", "notes.b00", "notes.b01", "notes.b02",
@@ -197,6 +206,41 @@ TEST_F(Form1BackupTest, AMemoWithTheBackupsNameIsNeverTouched) {
     EXPECT_TRUE(dialogs.messages.empty());
     ASSERT_TRUE(CloseForm(*form));
     EXPECT_EQ(filetest::Slurp(folder / "notes.b00"), "unsaved edit\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The window goes on while the copy is written: the copy holds the text of the tick,
+// and what happens in the meantime reaches the panel once the copy is done.
+TEST_F(Form1BackupTest, TheCopyHoldsTheTextOfTheTickAndTheWindowGoesOn) {
+    form->Settings.BackupType = 1;
+    form->AutoBackUpTimerTimer();
+    Type(*form, " and more");  // typed while the copy is written
+    form->SelectAll->trigger();
+    form->UpDateStatusBarUpdate();
+    EXPECT_EQ(form->StatusPanels[4]->text(), QStringLiteral("自動バックアップ中"));
+    form->WaitForBackup();
+    EXPECT_EQ(filetest::Slurp(folder / "output.bak"), "unsaved edit\r\n");
+    EXPECT_EQ(form->StatusPanels[4]->text(), QStringLiteral("選択文字数 ： 21"));
+    // The next tick copies what the editor holds then.
+    Tick();
+    EXPECT_EQ(filetest::Slurp(folder / "output.bak"), "unsaved edit and more\r\n");
+}
+
+TEST_F(Form1BackupTest, AFailedWriteIsToldWhenItEndsAndClosingWaitsForTheCopy) {
+    form->Settings.BackupType = 1;
+    std::filesystem::create_directories(folder / "output.bak/keep");
+    form->AutoBackUpTimerTimer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.empty(); }));
+    EXPECT_EQ(dialogs.messages[0].text,
+              Form1Text::kCannotWrite + QString::fromStdString(folder / "output.bak"));
+    std::filesystem::remove_all(folder / "output.bak");
+    form->AutoBackUpTimerTimer();
+    ASSERT_TRUE(CloseForm(*form));  // at once, with the copy maybe still being written
+    EXPECT_EQ(filetest::Slurp(folder / "output.bak"), "unsaved edit\r\n");
+    EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 
 }  // namespace
