@@ -64,6 +64,18 @@ void encodeInto(std::string_view utf8, Sink& sink) {
             sink.put(p[i++]);
             continue;
         }
+        // Most of a Japanese memo: a three-byte sequence that needs none of the checks
+        // of E0 (overlongs) and ED (surrogates), for a character of the table.
+        if (n - i >= 3 && p[i] >= 0xE1 && p[i] != 0xED && p[i] < 0xF0 &&
+            detail::isContinuation(p[i + 1]) && detail::isContinuation(p[i + 2])) {
+            const unsigned cp = (p[i] & 0x0Fu) << 12 | (p[i + 1] & 0x3Fu) << 6 | (p[i + 2] & 0x3Fu);
+            const int code = detail::kEncodeTable[cp];
+            if (code != 0) {
+                sink.put(code);
+                i += 3;
+                continue;
+            }
+        }
         const detail::Utf8Char u = detail::readUtf8(p + i, n - i);
         if (u.length == 0) {
             sink.put('?');
