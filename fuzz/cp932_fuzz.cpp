@@ -29,7 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(std::count(shown.begin(), shown.end(), keep) ==
                    std::count(input.begin(), input.end(), keep));
 
+    std::string inPlace(shown);
+    cp932::encodeInPlace(inPlace);
+    FUZZ_CHECK(inPlace == input);
+
     const std::string strict = cp932::encode(input);
+    inPlace.assign(input);
+    cp932::encodeInPlace(inPlace);
+    FUZZ_CHECK(inPlace == strict);
     FUZZ_CHECK(strict.size() <= size);
     FUZZ_CHECK(cp932::encodedLength(input) == strict.size());
     FUZZ_CHECK(cp932::encodeExternal(input).size() <= size);

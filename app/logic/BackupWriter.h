@@ -16,7 +16,9 @@ public:
         std::string target;
         // What the window copied of the text, and how the memo's bytes are made from it.
         std::string snapshot;
-        std::function<std::string(std::string_view snapshot)> makeText;
+        // makeText is handed the snapshot's storage and gives it back with the bytes in it
+        // (when it can), so the storage outlives the job for the next one.
+        std::function<std::string(std::string snapshot)> makeText;
     };
     struct Result {
         std::string target;

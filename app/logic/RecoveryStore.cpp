@@ -82,10 +82,11 @@ bool EnsureFolder(const std::string& folder, std::string* error) {
     return CloseToOthers(folder, error);
 }
 
-bool WriteCopy(const std::string& folder, std::string_view memoPath, std::string text,
-               std::string* error) {
+namespace {
+
+bool WriteRecord(const std::string& folder, std::string_view memoPath, const std::string& record,
+                 std::string* error) {
     if (!EnsureFolder(folder, error)) return false;
-    const std::string record = ComposeAround(memoPath, std::move(text));
     const std::string tmp = TemporaryPath(folder, memoPath);
     // Made 0600 before any byte goes in; the write routine keeps an existing file's mode.
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -115,6 +116,16 @@ bool WriteCopy(const std::string& folder, std::string_view memoPath, std::string
     }
     SyncFolder(folder);
     return true;
+}
+
+}  // namespace
+
+bool WriteCopy(const std::string& folder, std::string_view memoPath, std::string text,
+               std::string* error, std::string* storage) {
+    std::string record = ComposeAround(memoPath, std::move(text));
+    const bool written = WriteRecord(folder, memoPath, record, error);
+    if (storage) *storage = std::move(record);
+    return written;
 }
 
 bool CopyExists(const std::string& folder, std::string_view memoPath) {

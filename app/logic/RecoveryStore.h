@@ -18,9 +18,9 @@ namespace recovery {
 bool EnsureFolder(const std::string& folder, std::string* error);
 
 // Replaces (or creates) the copy of the memo at memoPath with text (whose storage the
-// copy's bytes are built in).
+// copy's bytes are built in, and handed back in *storage when it is not null).
 bool WriteCopy(const std::string& folder, std::string_view memoPath, std::string text,
-               std::string* error);
+               std::string* error, std::string* storage = nullptr);
 
 // Whether a file stands at the copy's name.
 bool CopyExists(const std::string& folder, std::string_view memoPath);

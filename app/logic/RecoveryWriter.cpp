@@ -15,9 +15,11 @@ RecoveryWriter::Result RecoveryWriter::Write(Job job) {
                                     &result.error);
     }
     if (!job.moveAsideFirst || result.movedAside) {
-        result.ok = recovery::WriteCopy(job.folder, job.memoPath, job.makeText(job.snapshot),
-                                        &result.error);
+        result.ok = recovery::WriteCopy(job.folder, job.memoPath,
+                                        job.makeText(std::move(job.snapshot)), &result.error,
+                                        &result.snapshot);
+    } else {
+        result.snapshot = std::move(job.snapshot);
     }
-    result.snapshot = std::move(job.snapshot);
     return result;
 }

@@ -20,7 +20,9 @@ public:
         // What the window copied of the text, and how the memo's bytes are made from it
         // on the writer's thread.
         std::string snapshot;
-        std::function<std::string(std::string_view snapshot)> makeText;
+        // makeText is handed the snapshot's storage and gives it back with the bytes in it
+        // (when it can), so the storage outlives the job for the next one.
+        std::function<std::string(std::string snapshot)> makeText;
         // A declined copy still at the copy's name goes aside first; the copy is not
         // written when it cannot.
         std::optional<recovery::Stamp> moveAsideFirst;

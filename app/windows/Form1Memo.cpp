@@ -82,8 +82,8 @@ const std::string& TForm1::CurrentMemoCopy() {
     return MemoCopy;
 }
 
-std::string TForm1::MemoBytesOf(std::string_view document) {
-    return IntoNormalForm(SynEdit::TextOf(document));
+std::string TForm1::MemoBytesOf(std::string document) {
+    return IntoNormalForm(SynEdit::TextOf(std::move(document)));
 }
 
 bool TForm1::WriteMemoCopy(const std::string& path) {

@@ -58,8 +58,8 @@ public:
     // rebuild reads the whole text, which a large memo cannot afford per key.
     const std::string& CurrentMemoCopy();
     // The memo's bytes made from a copy of the editor's buffer (SynEdit::CopyDocumentInto),
-    // on any thread, as every write makes them.
-    static std::string MemoBytesOf(std::string_view document);
+    // on any thread, as every write makes them; in the copy's own storage.
+    static std::string MemoBytesOf(std::string document);
     // Storage for the copies of the text handed to the writers on other threads.
     SnapshotStorage Snapshots;
     TPzConv PzConv1;

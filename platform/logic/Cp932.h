@@ -46,6 +46,9 @@ std::size_t decodedLength(std::string_view sjis);
 // high byte, else it has no form). A code point with no Shift_JIS form (never produced
 // by decode) is written as '?', and so is every byte of malformed UTF-8.
 std::string encode(std::string_view utf8);
+// The same in text's own storage: the bytes never outgrow the UTF-8 they come from, so a
+// large text is not held twice.
+void encodeInPlace(std::string& text);
 
 // Text from outside the program (typing, input method, paste, drop): every character
 // without a Shift_JIS form becomes '?', a few well-known look-alikes (U+00A5 YEN SIGN,

@@ -103,6 +103,13 @@ std::string encodeAs(std::string_view utf8) {
 
 std::string encode(std::string_view utf8) { return encodeAs<false>(utf8); }
 
+void encodeInPlace(std::string& text) {
+    // Each character's bytes are read before its code is written, never past them.
+    ByteWriter writer{text.data()};
+    encodeInto<false>(std::string_view(text), writer);
+    text.resize(static_cast<std::size_t>(writer.w - text.data()));
+}
+
 std::string encodeExternal(std::string_view utf8) { return encodeAs<true>(utf8); }
 
 bool encodesExternally(std::string_view utf8) {

@@ -142,7 +142,10 @@ void SynEdit::CopyDocumentInto(std::string& into) const {
     into.resize(needed - 1);
 }
 
-std::string SynEdit::TextOf(std::string_view documentCopy) { return cp932::encode(documentCopy); }
+std::string SynEdit::TextOf(std::string documentCopy) {
+    cp932::encodeInPlace(documentCopy);
+    return documentCopy;
+}
 
 long long SynEdit::TextLength() const { return OffsetOfPosition(DocLength()); }
 

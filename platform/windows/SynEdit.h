@@ -45,9 +45,9 @@ public:
     std::string Text() const;
     // The document as the editor holds it, copied into `into` (whose storage is reused)
     // without rearranging the editor's buffer: the cheapest snapshot of the text, which
-    // TextOf() turns into Text() on any thread.
+    // TextOf() turns into Text() on any thread, in the copy's own storage.
     void CopyDocumentInto(std::string& into) const;
-    static std::string TextOf(std::string_view documentCopy);
+    static std::string TextOf(std::string documentCopy);
     // Replaces the whole text. Not an edit: no change event, undo emptied, not modified,
     // caret at the start.
     void SetText(std::string_view sjis);

@@ -165,10 +165,14 @@ TEST(RecoveryWriter, MakesTheBytesAndWritesThemOnItsOwnThread) {
     std::atomic<int> finished{0};
     RecoveryWriter writer([&] { ++finished; });
     std::thread::id madeOn;
-    writer.Submit({folder.path(), kMemo, "snapshot",
-                   [&](std::string_view snapshot) {
+    std::string snapshot(1000, 's');
+    snapshot.reserve(2000);
+    const char* const storage = snapshot.data();
+    writer.Submit({folder.path(), kMemo, std::move(snapshot),
+                   [&](std::string text) {
                        madeOn = std::this_thread::get_id();
-                       return std::string(snapshot) + "\r\n";
+                       text += "\r\n";
+                       return text;
                    },
                    std::nullopt, 7});
     writer.Wait();
@@ -176,12 +180,12 @@ TEST(RecoveryWriter, MakesTheBytesAndWritesThemOnItsOwnThread) {
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->ok) << result->error;
     EXPECT_EQ(result->tag, 7u);
-    EXPECT_EQ(result->snapshot, "snapshot");  // handed back for its storage
+    EXPECT_EQ(result->snapshot.data(), storage);  // handed back for the next snapshot
     EXPECT_NE(madeOn, std::this_thread::get_id());
     EXPECT_FALSE(writer.TakeResult());  // once
     Record r;
     ASSERT_EQ(recovery::ReadCopy(folder.path(), kMemo, &r), Found::Copy);
-    EXPECT_EQ(r.text, "snapshot\r\n");
+    EXPECT_EQ(r.text, std::string(1000, 's') + "\r\n");
     for (int i = 0; i < 100 && finished == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(finished, 1);
 }

@@ -34,6 +34,9 @@ TEST_P(Cp932Encode, StrictAndExternal) {
     EXPECT_EQ(cp932::encode(in), c.strict);
     EXPECT_EQ(cp932::encodedLength(in), c.strict.size());
     EXPECT_EQ(cp932::encodeExternal(in), c.external);
+    std::string inPlace(in);
+    cp932::encodeInPlace(inPlace);
+    EXPECT_EQ(inPlace, c.strict);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -41,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         EncodeCase{"ascii", "a\\~\r\n", "a\\~\r\n", "a\\~\r\n"},
         EncodeCase{"hiragana_a", utf8(0x3042), bytes({0x82, 0xA0}), bytes({0x82, 0xA0})},
+        EncodeCase{"kanji_and_half_width_kana", utf8(0x6F22) + utf8(0xFF71) + "x",
+                   bytes({0x8A, 0xBF, 0xB1, 'x'}), bytes({0x8A, 0xBF, 0xB1, 'x'})},
         EncodeCase{"yen_sign", utf8(0x00A5), "?", bytes({0x5C})},
         EncodeCase{"overline", utf8(0x203E), "?", bytes({0x7E})},
         EncodeCase{"wave_dash", utf8(0x301C), "?", bytes({0x81, 0x60})},
