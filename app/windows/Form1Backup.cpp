@@ -36,7 +36,7 @@ void TForm1::WaitForBackup() {
 }
 
 void TForm1::BackupWritten(BackupWriter::Result result) {
-    Snapshots.Give(std::move(result.snapshot));
+    KeepSnapshotStorage(std::move(result.snapshot));
     backupUnderWay_ = false;
     // A backup that cannot be written must neither end the program nor bury the user
     // in boxes: the first failure of a target is shown, repeats only after a success.

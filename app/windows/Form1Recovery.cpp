@@ -85,7 +85,7 @@ void MemoRecovery::TakeSnapshot() {
 
 std::optional<RecoveryWriter::Result> MemoRecovery::TakeResult() {
     std::optional<RecoveryWriter::Result> result = writer_->TakeResult();
-    if (result) form_.Snapshots.Give(std::move(result->snapshot));
+    if (result) form_.KeepSnapshotStorage(std::move(result->snapshot));
     return result;
 }
 

@@ -36,6 +36,8 @@ TForm1::TForm1(std::string programDir, QWidget* parent)
     // 1. the window and its components
     BuildWindow();
     Recovery = std::make_unique<MemoRecovery>(*this);
+    snapshotRelease_.setSingleShot(true);
+    connect(&snapshotRelease_, &QTimer::timeout, this, [this] { Snapshots.Release(); });
     backupWriter_ = std::make_unique<BackupWriter>([this] {
         QMetaObject::invokeMethod(
             this, [this] { if (auto r = backupWriter_->TakeResult()) BackupWritten(std::move(*r)); },
@@ -76,6 +78,11 @@ TForm1::TForm1(std::string programDir, QWidget* parent)
     CreateMailWindows();
     // Printing, the preview's commands and the page setup dialog.
     BuildPrintComponents();
+}
+
+void TForm1::KeepSnapshotStorage(std::string storage) {
+    Snapshots.Give(std::move(storage));
+    snapshotRelease_.start(SnapshotKeepMs);
 }
 
 TForm1::~TForm1() {

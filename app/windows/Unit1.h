@@ -60,8 +60,12 @@ public:
     // The memo's bytes made from a copy of the editor's buffer (SynEdit::CopyDocumentInto),
     // on any thread, as every write makes them; in the copy's own storage.
     static std::string MemoBytesOf(std::string document);
-    // Storage for the copies of the text handed to the writers on other threads.
+    // Storage for the copies of the text handed to the writers on other threads. What a
+    // writer hands back is kept while copies follow each other (typing goes on) and let
+    // go after SnapshotKeepMs without one, so a large memo is not held twice for nothing.
     SnapshotStorage Snapshots;
+    void KeepSnapshotStorage(std::string storage);
+    int SnapshotKeepMs = 20000;
     TPzConv PzConv1;
 
     SynEdit* SynEdit1 = nullptr;
@@ -183,6 +187,7 @@ private:
     BackupFailureNotice backupNotice_;
     void BackupWritten(BackupWriter::Result result);
     std::unique_ptr<BackupWriter> backupWriter_;
+    QTimer snapshotRelease_;
     // While a backup is written the selection-count panel tells so; a status refresh in
     // the meantime only notes that the count is due when the panel is given back.
     bool backupUnderWay_ = false;

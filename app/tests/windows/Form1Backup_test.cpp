@@ -244,3 +244,22 @@ TEST_F(Form1BackupTest, AFailedWriteIsToldWhenItEndsAndClosingWaitsForTheCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+// The storage of the copy is kept for the next one while copies follow each other, and
+// let go when they have stopped for a while.
+TEST_F(Form1BackupTest, TheCopysStorageIsLetGoWhenCopiesStop) {
+    form->Settings.BackupType = 1;
+    form->SnapshotKeepMs = 100;
+    const std::string text(5000, 'x');
+    form->SynEdit1->SetText(text);
+    Tick();
+    EXPECT_GE(form->Snapshots.KeptCapacity(), text.size());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Snapshots.KeptCapacity() < 100; }));
+    Type(*form, "!");
+    Tick();
+    EXPECT_EQ(filetest::Slurp(folder / "output.bak"), "!" + text + "\r\n");
+}
+
+}  // namespace
