@@ -90,8 +90,10 @@ TForm1::~TForm1() {
 }
 
 void TForm1::PlaceStartCursor() {
+    const auto length = static_cast<std::size_t>(SynEdit1->TextLength());
+    const auto lastLineStart = static_cast<std::size_t>(SynEdit1->OffsetAfterLastCrLf());
     SynEdit1->SetSelStart(
-        static_cast<long long>(CaretOffsetForStartCursor(SynEdit1->Text(), startCursor_)));
+        static_cast<long long>(CaretOffsetForStartCursor(length, lastLineStart, startCursor_)));
 }
 
 void TForm1::SetGutterDigitsFromLines() {

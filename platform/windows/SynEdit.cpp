@@ -158,6 +158,15 @@ std::string SynEdit::TextBetween(long long from, long long to, long long* start)
 
 int SynEdit::LineCount() const { return static_cast<int>(SendScintilla(SCI_GETLINECOUNT)); }
 
+long long SynEdit::OffsetAfterLastCrLf() const {
+    // Scintilla's lines also end at a lone CR or LF: walk up to one that ends in CR LF.
+    for (long line = LineCount() - 1; line > 0; --line) {
+        const long start = static_cast<long>(SendScintilla(SCI_POSITIONFROMLINE, line));
+        if (start >= 2 && RangeView(start - 2, start) == "\r\n") return OffsetOfPosition(start);
+    }
+    return 0;
+}
+
 long long SynEdit::OffsetOfPosition(long position) const {
     position = std::clamp(position, 0L, DocLength());
     return static_cast<long long>(index_.OffsetOf(static_cast<std::size_t>(position)));

@@ -56,6 +56,9 @@ public:
     // they begin at. Reads only that part of the document.
     std::string TextBetween(long long from, long long to, long long* start) const;
     int LineCount() const;
+    // The offset just after the last CR LF of the text (0 when it has none), found from
+    // the last line up, without reading the text.
+    long long OffsetAfterLastCrLf() const;
 
     long long SelStart() const;
     long long SelLength() const;

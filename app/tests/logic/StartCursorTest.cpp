@@ -6,18 +6,17 @@ namespace {
 
 TEST(CaretOffsetForStartCursor, KeepsOffsetsInTheTextAndClampsTheRest) {
     struct Case {
-        const char* text;
+        std::size_t length, lastLineStart;
         int32_t startCursor;
         std::size_t caret;
     };
     const Case cases[] = {
-        {"ab\r\ncd\r\nef", 0, 0},   {"ab\r\ncd\r\nef", 5, 5},   {"ab\r\ncd\r\nef", 10, 10},
-        {"ab\r\ncd\r\nef", 11, 8},  {"ab\r\ncd\r\nef", 9999, 8}, {"ab\r\ncd\r\n", 99, 8},
-        {"abc", 7, 0},              {"", 3, 0},                 {"ab\r\ncd", -4, 0},
+        {10, 8, 0, 0}, {10, 8, 5, 5}, {10, 8, 10, 10}, {10, 8, 11, 8}, {10, 8, 9999, 8},
+        {8, 8, 99, 8}, {3, 0, 7, 0},  {0, 0, 3, 0},    {6, 4, -4, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CaretOffsetForStartCursor(c.text, c.startCursor), c.caret)
-            << c.text << " @" << c.startCursor;
+        EXPECT_EQ(CaretOffsetForStartCursor(c.length, c.lastLineStart, c.startCursor), c.caret)
+            << c.length << "/" << c.lastLineStart << " @" << c.startCursor;
 }
 
 }  // namespace

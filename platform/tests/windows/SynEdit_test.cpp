@@ -71,6 +71,18 @@ TEST(SynEditBytes, LoneLineEndsBecomeCrLf) {
     EXPECT_EQ(e.Text(), "a\r\nb\r\nc\r\n\r\nd");
 }
 
+TEST(SynEditBytes, OffsetAfterTheLastCrLfCountsShiftJisBytes) {
+    const std::pair<std::string, long long> cases[] = {
+        {"", 0}, {"abc", 0}, {"ab\r\ncd", 4}, {"ab\r\ncd\r\n", 8},
+        {Sjis("日本\r\n語\r\nx"), 10}, {"\r\n", 2},
+    };
+    for (const auto& [text, offset] : cases) {
+        SynEdit e;
+        e.SetText(text);
+        EXPECT_EQ(e.OffsetAfterLastCrLf(), offset) << text;
+    }
+}
+
 TEST(SynEditBytes, OffsetsCountShiftJisBytes) {
     SynEdit e;
     e.SetText(Sjis("ab\r\n日本x語"));  // line 2: 日(2) 本(2) x(1) 語(2)
