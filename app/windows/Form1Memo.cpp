@@ -66,8 +66,7 @@ bool TForm1::LoadMemo() {
         return false;
     }
     // The editor holds the text; the byte copy is built again when it is first written.
-    std::string text = NormalForm(bytes);
-    std::string().swap(bytes);
+    std::string text = IntoNormalForm(std::move(bytes));
     SynEdit1->SetText(text);
     std::string().swap(MemoCopy);
     memoCopyStale_ = true;

@@ -26,6 +26,13 @@ void OffsetIndex::Reset() {
     pending_ = {};
 }
 
+void OffsetIndex::Learn(Place place) {
+    Settle();
+    const auto at = std::lower_bound(marks_.begin(), marks_.end(), place.pos,
+                                     [](const Place& m, std::size_t p) { return m.pos < p; });
+    if (at == marks_.end() || at->pos != place.pos) marks_.insert(at, place);
+}
+
 void OffsetIndex::Settle() {
     if (!pending_.active) return;
     pending_.active = false;

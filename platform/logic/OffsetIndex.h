@@ -29,6 +29,9 @@ public:
 
     // A new text: nothing is known beyond its start.
     void Reset();
+    // A place of the text known without walking (while the text was being put in): a
+    // character start and its offset. Later questions walk from it.
+    void Learn(Place place);
     // An edit about to be made. The inserted text is counted once it is in the text, at
     // the next question or edit; a deletion is counted now, while its text is there.
     void BeforeInsert(std::size_t pos, std::size_t length);

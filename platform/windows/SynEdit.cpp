@@ -240,12 +240,18 @@ void SynEdit::SetText(std::string_view sjis) {
     SendScintilla(SCI_SETUNDOCOLLECTION, 0);
     SendScintilla(SCI_CLEARALL);
     SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(cp932::decodedLength(sjis) + 1));  // no regrowing
+    index_.Reset();
+    std::size_t docLength = 0;
     for (std::size_t from = 0; from < sjis.size();) {
         const std::size_t to = PieceEnd(sjis, from);
         const std::string utf8 = cp932::decode(sjis.substr(from, to - from));
         RegisterEscapes(utf8);
         SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
         from = to;
+        docLength += utf8.size();
+        // Each piece ends at a character start whose offset is known now: the length of
+        // the text, and offsets far down, are then found without reading from the start.
+        index_.Learn({docLength, to});
     }
     SendScintilla(SCI_SETWRAPMODE, wordWrap_ ? SC_WRAP_WORD : SC_WRAP_NONE);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
@@ -253,7 +259,6 @@ void SynEdit::SetText(std::string_view sjis) {
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0L);
     settingText_ = false;
-    index_.Reset();
     ++changeCounter_;
 }
 

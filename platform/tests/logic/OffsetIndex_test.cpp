@@ -21,7 +21,9 @@ std::string RandomText(std::mt19937& rng, std::size_t chars) {
 
 struct Doc {
     std::string text;
+    std::size_t bytesRead = 0;
     cp932::OffsetIndex index{[this](std::size_t pos, std::size_t n) {
+                                 bytesRead += n;
                                  return std::string_view(text).substr(pos, n);
                              },
                              [this] { return text.size(); }};
@@ -40,11 +42,20 @@ std::vector<cp932::Place> Starts(const std::string& text) {
     return starts;
 }
 
-TEST(OffsetIndex, AgreesWithCountingFromTheStartThroughEdits) {
+class OffsetIndexEdits : public testing::TestWithParam<bool> {};
+
+// With places learnt up front (as the editor learns them while the text goes in), or not.
+TEST_P(OffsetIndexEdits, AgreeWithCountingFromTheStart) {
     std::mt19937 rng(16);
     Doc doc;
     doc.text = RandomText(rng, 150000);  // several hundred kilobytes: many marks
     doc.index.Reset();
+    if (GetParam()) {
+        const auto starts = Starts(doc.text);
+        for (std::size_t i = starts.size() / 7; i < starts.size(); i += starts.size() / 7)
+            doc.index.Learn(starts[i]);
+        doc.index.Learn(starts.back());
+    }
     for (int round = 0; round < 300; ++round) {
         const auto starts = Starts(doc.text);
         for (int q = 0; q < 4; ++q) {
@@ -74,6 +85,25 @@ TEST(OffsetIndex, AgreesWithCountingFromTheStartThroughEdits) {
         }
     }
     ASSERT_EQ(doc.index.OffsetOf(doc.text.size()), cp932::encodedLength(doc.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(LearntOrNot, OffsetIndexEdits, testing::Bool());
+
+TEST(OffsetIndex, AnswersNearALearntPlaceReadOnlyFromIt) {
+    std::mt19937 rng(7);
+    Doc doc;
+    doc.text = RandomText(rng, 400000);
+    doc.index.Reset();
+    const auto starts = Starts(doc.text);
+    doc.index.Learn(starts.back());
+    const cp932::Place middle = starts[starts.size() / 2];
+    doc.index.Learn(middle);
+    doc.bytesRead = 0;
+    EXPECT_EQ(doc.index.OffsetOf(doc.text.size()), starts.back().offset);
+    EXPECT_EQ(doc.bytesRead, 0u);
+    const cp932::Place near = starts[starts.size() / 2 + 1000];
+    EXPECT_EQ(doc.index.Before(near.offset), near);
+    EXPECT_LE(doc.bytesRead, 2 * cp932::OffsetIndex::kSpacing);
 }
 
 }  // namespace
