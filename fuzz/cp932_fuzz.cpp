@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string shown = cp932::decode(input);
     FUZZ_CHECK(wellFormedUtf8(shown));
+    FUZZ_CHECK(cp932::decodedLength(input) == shown.size());
     FUZZ_CHECK(cp932::encode(shown) == input);
     FUZZ_CHECK(cp932::encodedLength(shown) == size);
     FUZZ_CHECK(cp932::encodeExternal(shown) == input);

@@ -15,27 +15,47 @@ using detail::writeUtf8;
 constexpr std::size_t kChunk = 4096;
 constexpr std::size_t kChunkRoom = 4 * kChunk + 4;
 
-// Decodes p[i..] until chunkEnd (a pair may take one byte past it); returns the end of
-// what was written.
-char* decodeChunk(const unsigned char* p, std::size_t n, std::size_t& i, std::size_t chunkEnd,
-                  char* w) {
+// Writes the UTF-8 of what is decoded; the counter only adds up its length.
+struct Utf8Writer {
+    char* w;
+    void put(char32_t cp) {
+        if (cp >= 0x800 && cp < 0x10000) {  // kanji and kana: the bulk of a memo
+            w[0] = static_cast<char>(0xE0 | cp >> 12);
+            w[1] = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+            w[2] = static_cast<char>(0x80 | (cp & 0x3F));
+            w += 3;
+        } else {
+            w = writeUtf8(w, cp);
+        }
+    }
+};
+
+struct Utf8Counter {
+    std::size_t length = 0;
+    void put(char32_t cp) { length += cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4; }
+};
+
+// Decodes p[i..] until chunkEnd (a pair may take one byte past it) into sink. One walk for
+// decode and decodedLength, so the length can never disagree with the text.
+template <class Sink>
+void decodeChunk(const unsigned char* p, std::size_t n, std::size_t& i, std::size_t chunkEnd,
+                 Sink& sink) {
     while (i < chunkEnd) {
         const unsigned char b = p[i];
         if (b < 0x80) {
-            *w++ = static_cast<char>(b);
+            sink.put(b);
             ++i;
         } else if (isLeadByte(b) && i + 1 < n && canTrail(p[i + 1])) {
             const unsigned char t = p[i + 1];
             const char16_t ch = detail::pairChar(b, t);
-            w = writeUtf8(w, ch != 0 ? char32_t{ch} : kEscapeBase + (b << 8 | t));
+            sink.put(ch != 0 ? char32_t{ch} : kEscapeBase + (b << 8 | t));
             i += 2;
         } else {
             const char16_t ch = detail::singleByteChar(b);
-            w = writeUtf8(w, ch != 0 ? char32_t{ch} : kEscapeBase + b);
+            sink.put(ch != 0 ? char32_t{ch} : kEscapeBase + b);
             ++i;
         }
     }
-    return w;
 }
 
 std::string hexLabel(unsigned value, int digits) {
@@ -56,9 +76,9 @@ std::string decode(std::string_view sjis) {
     std::size_t i = 0;
     while (i < n) {
         if (out.size() - used < kChunkRoom) out.resize(std::max(2 * out.size(), used + kChunkRoom));
-        char* start = out.data() + used;
-        char* end = decodeChunk(p, n, i, std::min(n, i + kChunk), start);
-        used += static_cast<std::size_t>(end - start);
+        Utf8Writer writer{out.data() + used};
+        decodeChunk(p, n, i, std::min(n, i + kChunk), writer);
+        used = static_cast<std::size_t>(writer.w - out.data());
     }
     out.resize(used);
     return out;
@@ -67,11 +87,10 @@ std::string decode(std::string_view sjis) {
 std::size_t decodedLength(std::string_view sjis) {
     const auto* p = reinterpret_cast<const unsigned char*>(sjis.data());
     const std::size_t n = sjis.size();
-    char scratch[kChunkRoom];
-    std::size_t length = 0;
-    for (std::size_t i = 0; i < n;)
-        length += static_cast<std::size_t>(decodeChunk(p, n, i, std::min(n, i + kChunk), scratch) - scratch);
-    return length;
+    Utf8Counter counter;
+    std::size_t i = 0;
+    decodeChunk(p, n, i, n, counter);
+    return counter.length;
 }
 
 std::string escapeLabel(char32_t escape) {
