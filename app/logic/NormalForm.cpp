@@ -2,29 +2,7 @@
 
 #include "platform/logic/LineSplit.h"
 
-namespace {
-
-using linesplit::FindByte;
-using linesplit::kNone;
-
-std::size_t CountByte(std::string_view s, char c) {
-    std::size_t n = 0;
-    for (std::size_t at = FindByte(s, c, 0); at != kNone; at = FindByte(s, c, at + 1)) ++n;
-    return n;
-}
-
-// True when every line end is CR LF: each CR is followed by an LF, and there are no more
-// LFs than CRs, so none stands alone.
-bool HasOnlyCrLfLineEnds(std::string_view s) {
-    std::size_t crs = 0;
-    for (std::size_t cr = FindByte(s, '\r', 0); cr != kNone; cr = FindByte(s, '\r', cr + 2)) {
-        if (cr + 1 >= s.size() || s[cr + 1] != '\n') return false;
-        ++crs;
-    }
-    return CountByte(s, '\n') == crs;
-}
-
-}  // namespace
+using linesplit::HasOnlyCrLfLineEnds;
 
 void NormalFormInto(std::string_view text, std::string& out) {
     out.clear();

@@ -19,6 +19,23 @@ inline std::size_t FindByte(std::string_view s, char c, std::size_t from) {
     return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - s.data()) : kNone;
 }
 
+inline std::size_t CountByte(std::string_view s, char c) {
+    std::size_t n = 0;
+    for (std::size_t at = FindByte(s, c, 0); at != kNone; at = FindByte(s, c, at + 1)) ++n;
+    return n;
+}
+
+// True when every line end is CR LF: each CR is followed by an LF, and there are no more
+// LFs than CRs, so none stands alone.
+inline bool HasOnlyCrLfLineEnds(std::string_view s) {
+    std::size_t crs = 0;
+    for (std::size_t cr = FindByte(s, '\r', 0); cr != kNone; cr = FindByte(s, '\r', cr + 2)) {
+        if (cr + 1 >= s.size() || s[cr + 1] != '\n') return false;
+        ++crs;
+    }
+    return CountByte(s, '\n') == crs;
+}
+
 }  // namespace linesplit
 
 // Calls emit(line) for each line of s, without its line end; the views point into s.

@@ -8,6 +8,7 @@
 
 #include "platform/logic/Cp932.h"
 #include "platform/logic/DisplaySplice.h"
+#include "platform/logic/LineSplit.h"
 #include "platform/logic/OffsetWalk.h"
 #include "platform/windows/IdleTickBatch.h"
 #include "platform/windows/SynEditBatch.h"
@@ -15,15 +16,6 @@
 namespace {
 
 constexpr int kCrLfMode = QsciScintillaBase::SC_EOL_CRLF;
-
-bool HasOnlyCrLf(std::string_view s) {
-    for (std::size_t i = s.find_first_of("\r\n"); i != std::string_view::npos;
-         i = s.find_first_of("\r\n", i + 1)) {
-        if (s[i] == '\n' || i + 1 == s.size() || s[i + 1] != '\n') return false;
-        ++i;  // the LF of this pair
-    }
-    return true;
-}
 
 // Where a piece of a few megabytes that starts at `from` ends: after a line end, which
 // never belongs to a two-byte character, so the pieces decode as the whole would.
@@ -228,7 +220,7 @@ void SynEdit::SetText(std::string_view sjis) {
     // A large memo is held once: no normalised copy when its line ends are all CR LF,
     // and never whole in UTF-8 outside the editor (it goes in a few megabytes at a time).
     std::string normalised;
-    if (!HasOnlyCrLf(sjis)) sjis = normalised = NormaliseLineEnds(sjis);
+    if (!linesplit::HasOnlyCrLfLineEnds(sjis)) sjis = normalised = NormaliseLineEnds(sjis);
     mayHoldLoneLeads_ = false;
     seams_.clear();
     unscanned_.clear();
