@@ -5,6 +5,7 @@
 // The memo's normal form and the settings reader both split this way.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -19,21 +20,33 @@ inline std::size_t FindByte(std::string_view s, char c, std::size_t from) {
     return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - s.data()) : kNone;
 }
 
-inline std::size_t CountByte(std::string_view s, char c) {
-    std::size_t n = 0;
-    for (std::size_t at = FindByte(s, c, 0); at != kNone; at = FindByte(s, c, at + 1)) ++n;
-    return n;
+// Whether any of the eight bytes of w is a CR or an LF (the classic zero-byte test on w
+// with those bytes turned to zero).
+inline bool HoldsCrOrLf(std::uint64_t w) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    const std::uint64_t cr = w ^ (kOnes * '\r'), lf = w ^ (kOnes * '\n');
+    return (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs;
 }
 
-// True when every line end is CR LF: each CR is followed by an LF, and there are no more
-// LFs than CRs, so none stands alone.
-inline bool HasOnlyCrLfLineEnds(std::string_view s) {
-    std::size_t crs = 0;
-    for (std::size_t cr = FindByte(s, '\r', 0); cr != kNone; cr = FindByte(s, '\r', cr + 2)) {
-        if (cr + 1 >= s.size() || s[cr + 1] != '\n') return false;
-        ++crs;
+// The first CR or LF at or after from (kNone when there is none); text between line ends
+// goes eight bytes at a time, which beats a memchr call per line on short lines.
+inline std::size_t FindLineEndByte(std::string_view s, std::size_t from) {
+    const char* p = s.data();
+    const std::size_t n = s.size();
+    for (std::uint64_t w; from + 8 <= n; from += 8) {
+        std::memcpy(&w, p + from, 8);
+        if (HoldsCrOrLf(w)) break;
     }
-    return CountByte(s, '\n') == crs;
+    for (; from < n; ++from)
+        if (p[from] == '\r' || p[from] == '\n') return from;
+    return kNone;
+}
+
+// True when every line end is CR LF: each CR is followed by an LF, and no LF stands alone.
+inline bool HasOnlyCrLfLineEnds(std::string_view s) {
+    for (std::size_t at = FindLineEndByte(s, 0); at != kNone; at = FindLineEndByte(s, at + 2))
+        if (s[at] != '\r' || at + 1 >= s.size() || s[at + 1] != '\n') return false;
+    return true;
 }
 
 }  // namespace linesplit
