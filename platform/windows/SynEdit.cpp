@@ -5,6 +5,9 @@
 #include <QAccessibleWidget>
 #include <algorithm>
 #include <cstring>
+#include <future>
+#include <thread>
+#include <vector>
 
 #include "platform/logic/Cp932.h"
 #include "platform/logic/DisplaySplice.h"
@@ -24,6 +27,27 @@ std::size_t PieceEnd(std::string_view sjis, std::size_t from) {
     if (sjis.size() - from <= kPiece) return sjis.size();
     const std::size_t lf = sjis.find('\n', from + kPiece);
     return lf == std::string_view::npos ? sjis.size() : lf + 1;
+}
+
+// The UTF-8 length of a large text, counted in parts on threads of their own: the parts
+// end after line ends, like the pieces, so they count as the whole would.
+std::size_t DecodedLength(std::string_view sjis) {
+    constexpr std::size_t kSmallest = 16 << 20;
+    const std::size_t threads = std::max(2u, std::thread::hardware_concurrency());
+    if (sjis.size() <= kSmallest) return cp932::decodedLength(sjis);
+    const std::size_t kPart = std::max(kSmallest, sjis.size() / threads + 1);
+    std::vector<std::future<std::size_t>> parts;
+    for (std::size_t from = 0; from < sjis.size();) {
+        std::size_t to = sjis.size() - from <= kPart ? sjis.size() : sjis.find('\n', from + kPart);
+        to = to == std::string_view::npos || to == sjis.size() ? sjis.size() : to + 1;
+        parts.push_back(std::async(std::launch::async, [part = sjis.substr(from, to - from)] {
+            return cp932::decodedLength(part);
+        }));
+        from = to;
+    }
+    std::size_t length = 0;
+    for (auto& part : parts) length += part.get();
+    return length;
 }
 
 // Lone CR and lone LF become CR LF; no line end is added at the end.
@@ -231,7 +255,7 @@ void SynEdit::SetText(std::string_view sjis) {
     SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0);
     SendScintilla(SCI_CLEARALL);
-    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(cp932::decodedLength(sjis) + 1));  // no regrowing
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(DecodedLength(sjis) + 1));  // no regrowing
     index_.Reset();
     std::size_t docLength = 0;
     for (std::size_t from = 0; from < sjis.size();) {

@@ -37,7 +37,7 @@ TEST(SynEditBytes, TextComesBackByteForByte) {
 TEST(SynEditBytes, ALargeTextComesBackByteForByteAcrossItsPieces) {
     const std::string line = std::string("\x82\xA0\x82\r\n\x81\x7F\xB6\xDE\0\x82\xA0z", 13);
     std::string text;
-    while (text.size() < 9'000'000) text += line;
+    while (text.size() < (40u << 20)) text += line;  // counted in parts, put in in pieces
     text += "\x82\n\x82\r\x83";
     SynEdit e;
     e.SetText(text);
@@ -47,6 +47,7 @@ TEST(SynEditBytes, ALargeTextComesBackByteForByteAcrossItsPieces) {
     EXPECT_EQ(static_cast<std::size_t>(e.SendScintilla(QsciScintillaBase::SCI_GETLENGTH)),
               cp932::decode(want).size());
     EXPECT_EQ(e.LineCount(), static_cast<int>(text.size() / line.size()) + 3);
+    EXPECT_EQ(e.TextLength(), static_cast<long long>(want.size()));
 }
 
 TEST(SynEditBytes, ADocumentCopyGivesTheTextOnAnyThreadAndReusesItsStorage) {
