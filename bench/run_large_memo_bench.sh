@@ -7,6 +7,8 @@
 # empty memo. Needs xvfb, xdotool, geany and featherpad (installed for the benchmark
 # only). Whole-process timings use /usr/bin/time -v when REPEAT runs are asked for.
 # Usage: bench/run_large_memo_bench.sh [build dir, default build] [runs, default 3]
+#   SIZES (default "20 50 100") picks the memo sizes in MB, WRAPS (default "1 0") the
+#   wrap settings Quillora and Geany run with.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
@@ -14,7 +16,9 @@ runs=${2:-3}
 data=$(mktemp -d)
 trap 'rm -rf "$data"; [ -n "${xpid:-}" ] && kill "$xpid" 2>/dev/null' EXIT
 export QUILLORA_BIN="$build/Quillora"
-for mb in 20 50 100; do
+sizes=${SIZES:-20 50 100}
+wraps=${WRAPS:-1 0}
+for mb in $sizes; do
   "$build/bench/large_memo_bench" --sjis-file "$data/memo$mb.txt" "$mb"
   "$build/bench/large_memo_bench" --peer-file "$data/memo$mb.utf8.txt" "$mb"
 done
@@ -24,12 +28,13 @@ Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xpid=$!
 sleep 1
 export DISPLAY=$display
-for mb in 20 50 100; do
+for mb in $sizes; do
   for i in $(seq 1 "$runs"); do
-    WRAP=1 "$here/open_settle.sh" quillora "$data/memo$mb.txt" | sed 's/^/wrap on  /'
-    WRAP=0 "$here/open_settle.sh" quillora "$data/memo$mb.txt" | sed 's/^/wrap off /'
-    WRAP=1 "$here/open_settle.sh" geany "$data/memo$mb.utf8.txt" | sed 's/^/wrap on  /'
-    WRAP=0 "$here/open_settle.sh" geany "$data/memo$mb.utf8.txt" | sed 's/^/wrap off /'
+    for wrap in $wraps; do
+      label=$([ "$wrap" = 1 ] && echo "wrap on " || echo "wrap off")
+      WRAP=$wrap "$here/open_settle.sh" quillora "$data/memo$mb.txt" | sed "s/^/$label /"
+      WRAP=$wrap "$here/open_settle.sh" geany "$data/memo$mb.utf8.txt" | sed "s/^/$label /"
+    done
     "$here/open_settle.sh" featherpad "$data/memo$mb.utf8.txt"
   done
 done
