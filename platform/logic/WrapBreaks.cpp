@@ -60,6 +60,16 @@ bool MayBreakBetween(char32_t before, char32_t after) {
 
 }  // namespace
 
+void StylesPerCharacter(std::string_view utf8, char a, char b, char* next, std::string& styles) {
+    styles.resize(utf8.size());
+    char current = *next == a ? b : a;  // the style of the character before
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) current = current == a ? b : a;
+        styles[i] = current;
+    }
+    *next = current == a ? b : a;
+}
+
 std::vector<std::size_t> WrapRuns(std::string_view utf8) {
     std::vector<std::size_t> runs;
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());

@@ -104,6 +104,9 @@ SynEdit::SynEdit(QWidget* parent)
     SendScintilla(SCI_SETMARGINWIDTHN, 1, 0L);
     SendScintilla(SCI_SETMARGINWIDTHN, 2, 0L);
     SendScintilla(SCI_SETTABINDENTS, 0);
+    // Wrapped Japanese text is measured a character at a time (WrapStyling.h); a memo
+    // uses a few thousand characters in two styles, more than the default 1024 places.
+    SendScintilla(SCI_SETPOSITIONCACHE, 65536L);
     SendScintilla(SCI_SETUSETABS, 1);
     setAcceptDrops(true);
     setWrapVisualFlags(QsciScintilla::WrapFlagNone);

@@ -193,6 +193,7 @@ private:
     void ShowCaretAfterWrapping();
     void MoveUnscanned(bool insertion, long position, long length);
     void StyleLine(int line);
+    void StyleForLayout(long from, long to);
     void ApplyScrollBars();
     void UpdateGutterWidth();
     void ForwardMouse(QMouseEvent* e);

@@ -61,3 +61,25 @@ TEST(WrapRuns, RunsCoverTheWholeLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Styles in turn a character at a time, the same whether the text comes whole or in
+// pieces cut anywhere, even inside a character.
+TEST(StylesPerCharacter, AlternateByCharacterAcrossPieces) {
+    const std::string text = "aあb\r\n漢ｶ";
+    std::string whole;
+    char next = 'A';
+    StylesPerCharacter(text, 'A', 'B', &next, whole);
+    EXPECT_EQ(whole, "ABBBABABBBAAA");
+    EXPECT_EQ(next, 'B');
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        std::string first, second;
+        char carried = 'A';
+        StylesPerCharacter(std::string_view(text).substr(0, cut), 'A', 'B', &carried, first);
+        StylesPerCharacter(std::string_view(text).substr(cut), 'A', 'B', &carried, second);
+        EXPECT_EQ(first + second, whole) << cut;
+    }
+}
+
+}  // namespace

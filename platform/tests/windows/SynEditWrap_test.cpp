@@ -4,6 +4,7 @@
 #include <QFont>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,14 +43,15 @@ public:
                                                         e.SendScintilla(Sci::SCI_GETMARGINRIGHT));
     }
 
-    // The rows of the first line, read back from where Scintilla places each character.
-    std::vector<std::string> Rows() const {
-        const std::string text = cp932::decode(e.Text());
-        const long end = e.SendScintilla(Sci::SCI_GETLINEENDPOSITION, 0L);
+    // The rows of a line, read back from where Scintilla places each character.
+    std::vector<std::string> Rows(long line = 0) const {
+        const long start = e.SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
+        const long end = e.SendScintilla(Sci::SCI_GETLINEENDPOSITION, line);
+        const std::string text = cp932::decode(e.Text()).substr(0, end);
         std::vector<std::string> rows;
-        long rowStart = 0;
-        long rowY = RowY(0);
-        for (long p = 0; p < end; p = e.SendScintilla(Sci::SCI_POSITIONAFTER, p)) {
+        long rowStart = start;
+        long rowY = RowY(start);
+        for (long p = start; p < end; p = e.SendScintilla(Sci::SCI_POSITIONAFTER, p)) {
             if (RowY(p) == rowY) continue;
             rows.push_back(text.substr(rowStart, p - rowStart));
             rowStart = p;
@@ -99,6 +101,24 @@ TEST(SynEditWrap, JapaneseFillsRowsAsciiWordsStayWhole) {
         EXPECT_EQ(w.Rows(), c.rows);
         EXPECT_EQ(w.e.SendScintilla(Sci::SCI_WRAPCOUNT, 0L), static_cast<long>(c.rows.size()));
     }
+}
+
+// Text far from where the memo was opened, styled for the idle layout after a jump to the
+// end, is wrapped by its runs once it is shown: English words stay whole there too.
+TEST(SynEditWrap, FarTextShownAfterAJumpWrapsByItsRuns) {
+    std::string filler;
+    while (filler.size() < 1500000) filler += "日本語のメモの行\r\n";
+    const char* line = "The quick brown fox jumps over the lazy dog";
+    WrappingEditor w((filler + line + "\r\n" + filler).c_str(), 20);
+    const long middle = static_cast<long>(std::count(filler.begin(), filler.end(), '\n'));
+    ASSERT_EQ(cp932::decode(w.e.Text()).substr(w.e.SendScintilla(Sci::SCI_POSITIONFROMLINE, middle), 3),
+              "The");
+    w.e.SetSelStart(w.e.TextLength());
+    QApplication::processEvents();
+    w.e.SendScintilla(Sci::SCI_GOTOLINE, middle);
+    QApplication::processEvents();
+    EXPECT_EQ(w.Rows(middle),
+              (std::vector<std::string>{"The quick brown ", "fox jumps over the ", "lazy dog"}));
 }
 
 }  // namespace
