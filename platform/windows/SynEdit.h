@@ -194,6 +194,8 @@ private:
     void MoveUnscanned(bool insertion, long position, long length);
     void StyleLine(int line);
     void StyleForLayout(long from, long to);
+    int LastShownLine() const;
+    void AddUnscanned(long from, long to);
     void ApplyScrollBars();
     void UpdateGutterWidth();
     void ForwardMouse(QMouseEvent* e);

@@ -27,10 +27,32 @@ void SynEdit::OnStyleNeeded(int position) {
             StyleForLayout(from, to);
         else
             SendScintilla(SCI_SETSTYLING, static_cast<unsigned long>(to - from), kStyleText);
-        unscanned_.emplace_back(from, to);
+        AddUnscanned(from, to);
         first = plainTo;
     }
-    for (int line = first; line <= last; ++line) StyleLine(line);
+    // Below the view only the idle layout asks: styled for it, and searched once shown.
+    const int shownTo = wordWrap_ ? LastShownLine() : last;
+    for (int line = first; line <= std::min(last, shownTo); ++line) StyleLine(line);
+    if (last > shownTo) {
+        const long from = SendScintilla(SCI_POSITIONFROMLINE, std::max(first, shownTo + 1));
+        const long to = last + 1 < LineCount() ? SendScintilla(SCI_POSITIONFROMLINE, last + 1) : DocLength();
+        SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(from), 0x1fL);
+        StyleForLayout(from, to);
+        AddUnscanned(from, to);
+    }
+}
+
+int SynEdit::LastShownLine() const {
+    const long bottom = SendScintilla(SCI_GETFIRSTVISIBLELINE) + SendScintilla(SCI_LINESONSCREEN) + 1;
+    return static_cast<int>(SendScintilla(SCI_DOCLINEFROMVISIBLE, bottom));
+}
+
+// The idle layout styles the text below the view a few lines at a time: one stretch.
+void SynEdit::AddUnscanned(long from, long to) {
+    if (!unscanned_.empty() && unscanned_.back().second == from)
+        unscanned_.back().second = to;
+    else
+        unscanned_.emplace_back(from, to);
 }
 
 // Wrapped text that is laid out before it is shown: one character a piece, in the two
@@ -54,8 +76,7 @@ void SynEdit::StyleForLayout(long from, long to) {
 void SynEdit::ScanVisibleLines() {
     if (unscanned_.empty()) return;
     const long top = SendScintilla(SCI_DOCLINEFROMVISIBLE, SendScintilla(SCI_GETFIRSTVISIBLELINE));
-    const long bottom = SendScintilla(
-        SCI_DOCLINEFROMVISIBLE, SendScintilla(SCI_GETFIRSTVISIBLELINE) + SendScintilla(SCI_LINESONSCREEN) + 1);
+    const long bottom = LastShownLine();
     const long from = SendScintilla(SCI_POSITIONFROMLINE, top);
     const long to = SendScintilla(SCI_GETLINEENDPOSITION, bottom);
     const long endStyled = SendScintilla(SCI_GETENDSTYLED);

@@ -64,6 +64,8 @@ void WaitForIdleLayout(const StepCounter& counter) {
     }
 }
 
+constexpr int kLines = 8000;
+
 // A small wrapping editor, slices of 200 ms, and a long text whose layout has just begun.
 class IdleTickBatchTest : public ::testing::Test {
 protected:
@@ -73,7 +75,9 @@ protected:
         editor.resize(400, 300);
         editor.show();
         QApplication::processEvents();
-        editor.SetText(LongLines(40000));
+        // Every piece measured afresh, so the layout takes seconds, as a large memo's does.
+        editor.SendScintilla(Sci::SCI_SETPOSITIONCACHE, 0L);
+        editor.SetText(LongLines(kLines));
     }
 
     SynEdit editor;

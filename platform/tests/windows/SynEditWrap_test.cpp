@@ -2,6 +2,7 @@
 // whole where a blank allows, and no row starts with a closing mark.
 #include <QApplication>
 #include <QFont>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -118,6 +119,23 @@ TEST(SynEditWrap, FarTextShownAfterAJumpWrapsByItsRuns) {
     w.e.SendScintilla(Sci::SCI_GOTOLINE, middle);
     QApplication::processEvents();
     EXPECT_EQ(w.Rows(middle),
+              (std::vector<std::string>{"The quick brown ", "fox jumps over the ", "lazy dog"}));
+}
+
+// Text below the view is styled for the idle layout a character apiece; once scrolled
+// into view it is wrapped by its runs like the rest.
+TEST(SynEditWrap, TextBelowTheViewWrapsByItsRunsOnceShown) {
+    std::string filler;
+    for (int i = 0; i < 300; ++i) filler += "日本語のメモの行\r\n";
+    const char* line = "The quick brown fox jumps over the lazy dog";
+    WrappingEditor w((filler + line + "\r\n" + filler).c_str(), 20);
+    for (int i = 0; i < 20; ++i) QTest::qWait(10);  // the idle layout of the rest
+    const long below = 300;
+    ASSERT_GT(below, w.e.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE) +
+                         w.e.SendScintilla(Sci::SCI_LINESONSCREEN));
+    w.e.SendScintilla(Sci::SCI_GOTOLINE, below);
+    QApplication::processEvents();
+    EXPECT_EQ(w.Rows(below),
               (std::vector<std::string>{"The quick brown ", "fox jumps over the ", "lazy dog"}));
 }
 
