@@ -3,6 +3,7 @@
 #include "platform/windows/SynEdit.h"
 
 #include <QAccessibleWidget>
+#include <QTimer>
 #include <algorithm>
 #include <cstring>
 #include <future>
@@ -112,6 +113,9 @@ SynEdit::SynEdit(QWidget* parent)
     setWrapVisualFlags(QsciScintilla::WrapFlagNone);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &SynEdit::OnModified);
     connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, &SynEdit::OnStyleNeeded);
+    layoutStyler_ = new QTimer(this);
+    layoutStyler_->setInterval(0);
+    connect(layoutStyler_, &QTimer::timeout, this, &SynEdit::StyleSomeForLayout);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         ScanVisibleLines();
         if (updated & (SC_UPDATE_V_SCROLL | SC_UPDATE_H_SCROLL)) emit Scrolled();
@@ -251,6 +255,7 @@ void SynEdit::SetText(std::string_view sjis) {
     mayHoldLoneLeads_ = false;
     seams_.clear();
     unscanned_.clear();
+    forLayout_.clear();
     settingText_ = true;
     // Scintilla wraps every line of an insertion at once when wrapping is on (seconds
     // for a large memo); switched on afterwards, it wraps only what is shown and does

@@ -193,7 +193,15 @@ private:
     void ShowCaretAfterWrapping();
     void MoveUnscanned(bool insertion, long position, long length);
     void StyleLine(int line);
+    // Styles for the idle layout of text not shown yet (SynEditLayoutStyles.cpp).
     void StyleForLayout(long from, long to);
+    void StyleForLayoutLater(long from, long to);
+    void StyleSomeForLayout();
+    std::pair<long, long> ShownStretch() const;
+    static void AddStretch(std::vector<std::pair<long, long>>& stretches, long from, long to);
+    static void RemoveStretch(std::vector<std::pair<long, long>>& stretches, long from, long to);
+    static void MoveStretches(std::vector<std::pair<long, long>>& stretches, bool insertion,
+                              long position, long length);
     int LastShownLine() const;
     void AddUnscanned(long from, long to);
     void ApplyScrollBars();
@@ -225,6 +233,8 @@ private:
     bool changeQueued_ = false;
     mutable cp932::OffsetIndex index_;
     std::vector<long> seams_;
+    std::vector<std::pair<long, long>> forLayout_;  // styled plain, to be styled for the layout
+    class QTimer* layoutStyler_ = nullptr;
     std::vector<std::pair<long, long>> unscanned_;  // styled plain, URIs not searched yet  // joints the user's edits made, looked at when the edit is done
     bool settingText_ = false;
     bool composing_ = false;

@@ -10,9 +10,9 @@
 
 // Scintilla asks for styles from where styling stopped up to what it is about to show or
 // lay out; after a jump to the end of a large memo that is the whole text. Only the last
-// stretch is searched for URIs; what lies before it gets the plain styles at once (a
-// character apiece when wrapped: StyleForLayout) and is searched when it comes into view
-// (ScanVisibleLines).
+// stretch is searched for URIs; what lies before it gets the plain style at once (and a
+// character apiece soon after when wrapped: StyleForLayoutLater) and is searched when it
+// comes into view (ScanVisibleLines).
 void SynEdit::OnStyleNeeded(int position) {
     constexpr long kSearchedAtOnce = 256 * 1024;
     const long endStyled = SendScintilla(SCI_GETENDSTYLED);
@@ -23,11 +23,9 @@ void SynEdit::OnStyleNeeded(int position) {
         const long from = SendScintilla(SCI_POSITIONFROMLINE, first);
         const long to = SendScintilla(SCI_POSITIONFROMLINE, plainTo);
         SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(from), 0x1fL);
-        if (wordWrap_)
-            StyleForLayout(from, to);
-        else
-            SendScintilla(SCI_SETSTYLING, static_cast<unsigned long>(to - from), kStyleText);
+        SendScintilla(SCI_SETSTYLING, static_cast<unsigned long>(to - from), kStyleText);
         AddUnscanned(from, to);
+        if (wordWrap_) StyleForLayoutLater(from, to);
         first = plainTo;
     }
     // Below the view only the idle layout asks: styled for it, and searched once shown.
@@ -48,37 +46,13 @@ int SynEdit::LastShownLine() const {
 }
 
 // The idle layout styles the text below the view a few lines at a time: one stretch.
-void SynEdit::AddUnscanned(long from, long to) {
-    if (!unscanned_.empty() && unscanned_.back().second == from)
-        unscanned_.back().second = to;
-    else
-        unscanned_.emplace_back(from, to);
-}
-
-// Wrapped text that is laid out before it is shown: one character a piece, in the two
-// look-alike styles in turn. Scintilla then measures it a character at a time from its
-// position cache, where a whole line of one style would be measured afresh with the
-// platform's text layout: the idle layout of a large memo after a jump costs a sixth of
-// the time. It is styled by its runs once it is shown.
-void SynEdit::StyleForLayout(long from, long to) {
-    constexpr long kPiece = 1 << 20;
-    std::string styles;
-    char next = static_cast<char>(kStyleText);
-    for (long at = from; at < to; at += kPiece) {
-        const long end = std::min(to, at + kPiece);
-        StylesPerCharacter(RangeView(at, end), static_cast<char>(kStyleText),
-                           static_cast<char>(kStyleTextBreak), &next, styles);
-        SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()), styles.data());
-    }
-}
+void SynEdit::AddUnscanned(long from, long to) { AddStretch(unscanned_, from, to); }
 
 // Lines styled plain without a search for URIs are searched once they are shown.
 void SynEdit::ScanVisibleLines() {
     if (unscanned_.empty()) return;
-    const long top = SendScintilla(SCI_DOCLINEFROMVISIBLE, SendScintilla(SCI_GETFIRSTVISIBLELINE));
-    const long bottom = LastShownLine();
-    const long from = SendScintilla(SCI_POSITIONFROMLINE, top);
-    const long to = SendScintilla(SCI_GETLINEENDPOSITION, bottom);
+    const auto [from, to] = ShownStretch();
+    RemoveStretch(forLayout_, from, to);  // styled by its runs now, never for the layout
     const long endStyled = SendScintilla(SCI_GETENDSTYLED);
     bool restyled = false;
     std::vector<std::pair<long, long>> left;
@@ -105,15 +79,8 @@ void SynEdit::ScanVisibleLines() {
 // Edits move the stretches still to be searched; a stretch an edit touches is searched
 // again from its start (the styles Scintilla keeps move with the text by themselves).
 void SynEdit::MoveUnscanned(bool insertion, long position, long length) {
-    for (auto& [a, b] : unscanned_) {
-        if (insertion) {
-            if (a >= position) a += length;
-            if (b >= position) b += length;
-        } else {
-            a = a > position ? std::max(position, a - length) : a;
-            b = b > position ? std::max(position, b - length) : b;
-        }
-    }
+    MoveStretches(unscanned_, insertion, position, length);
+    MoveStretches(forLayout_, insertion, position, length);
 }
 
 void SynEdit::StyleLine(int line) {

@@ -116,6 +116,11 @@ TEST(SynEditWrap, FarTextShownAfterAJumpWrapsByItsRuns) {
               "The");
     w.e.SetSelStart(w.e.TextLength());
     QApplication::processEvents();
+    // Soon after, the middle is styled for the layout: a style per character, in turn.
+    const long at = w.e.SendScintilla(Sci::SCI_POSITIONFROMLINE, middle);
+    auto styleAt = [&](long p) { return w.e.SendScintilla(Sci::SCI_GETSTYLEAT, p); };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return styleAt(at) != styleAt(at + 1); }));
+    EXPECT_NE(styleAt(at + 1), styleAt(at + 2));
     w.e.SendScintilla(Sci::SCI_GOTOLINE, middle);
     QApplication::processEvents();
     EXPECT_EQ(w.Rows(middle),
