@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "platform/logic/UriScanner.h"
-#include "platform/logic/WrapBreaks.h"
 #include "platform/windows/SynEdit.h"
 #include "platform/windows/WrapStyling.h"
 
