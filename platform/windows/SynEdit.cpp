@@ -21,12 +21,11 @@ namespace {
 
 constexpr int kCrLfMode = QsciScintillaBase::SC_EOL_CRLF;
 
-// Where a piece of a few megabytes that starts at `from` ends: after a line end, which
-// never belongs to a two-byte character, so the pieces decode as the whole would.
-std::size_t PieceEnd(std::string_view sjis, std::size_t from) {
-    constexpr std::size_t kPiece = 4 << 20;
-    if (sjis.size() - from <= kPiece) return sjis.size();
-    const std::size_t lf = sjis.find('\n', from + kPiece);
+// Where a piece of at least `size` bytes that starts at `from` ends: after a line end,
+// which never belongs to a two-byte character, so the pieces decode as the whole would.
+std::size_t PieceEnd(std::string_view sjis, std::size_t from, std::size_t size = 4 << 20) {
+    if (sjis.size() - from <= size) return sjis.size();
+    const std::size_t lf = sjis.find('\n', from + size);
     return lf == std::string_view::npos ? sjis.size() : lf + 1;
 }
 
@@ -36,11 +35,10 @@ std::size_t DecodedLength(std::string_view sjis) {
     constexpr std::size_t kSmallest = 16 << 20;
     const std::size_t threads = std::max(2u, std::thread::hardware_concurrency());
     if (sjis.size() <= kSmallest) return cp932::decodedLength(sjis);
-    const std::size_t kPart = std::max(kSmallest, sjis.size() / threads + 1);
+    const std::size_t part = std::max(kSmallest, sjis.size() / threads + 1);
     std::vector<std::future<std::size_t>> parts;
     for (std::size_t from = 0; from < sjis.size();) {
-        std::size_t to = sjis.size() - from <= kPart ? sjis.size() : sjis.find('\n', from + kPart);
-        to = to == std::string_view::npos || to == sjis.size() ? sjis.size() : to + 1;
+        const std::size_t to = PieceEnd(sjis, from, part);
         parts.push_back(std::async(std::launch::async, [part = sjis.substr(from, to - from)] {
             return cp932::decodedLength(part);
         }));
@@ -105,8 +103,8 @@ SynEdit::SynEdit(QWidget* parent)
     SendScintilla(SCI_SETMARGINWIDTHN, 1, 0L);
     SendScintilla(SCI_SETMARGINWIDTHN, 2, 0L);
     SendScintilla(SCI_SETTABINDENTS, 0);
-    // Wrapped Japanese text is measured a character at a time (WrapStyling.h); a memo
-    // uses a few thousand characters in two styles, more than the default 1024 places.
+    // Wrapped text is measured a character at a time (WrapStyling.h, SynEditLayoutStyles.cpp);
+    // a memo uses a few thousand characters in two styles, more than the default 1024 places.
     SendScintilla(SCI_SETPOSITIONCACHE, 65536L);
     SendScintilla(SCI_SETUSETABS, 1);
     setAcceptDrops(true);

@@ -203,7 +203,6 @@ private:
     static void MoveStretches(std::vector<std::pair<long, long>>& stretches, bool insertion,
                               long position, long length);
     int LastShownLine() const;
-    void AddUnscanned(long from, long to);
     void ApplyScrollBars();
     void UpdateGutterWidth();
     void ForwardMouse(QMouseEvent* e);

@@ -62,6 +62,7 @@ std::pair<long, long> SynEdit::ShownStretch() const {
             SendScintilla(SCI_GETLINEENDPOSITION, static_cast<long>(LastShownLine()))};
 }
 
+// The idle layout styles text a few lines at a time: stretches that meet become one.
 void SynEdit::AddStretch(std::vector<std::pair<long, long>>& stretches, long from, long to) {
     if (!stretches.empty() && stretches.back().second == from)
         stretches.back().second = to;

@@ -23,7 +23,7 @@ void SynEdit::OnStyleNeeded(int position) {
         const long to = SendScintilla(SCI_POSITIONFROMLINE, plainTo);
         SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(from), 0x1fL);
         SendScintilla(SCI_SETSTYLING, static_cast<unsigned long>(to - from), kStyleText);
-        AddUnscanned(from, to);
+        AddStretch(unscanned_, from, to);
         if (wordWrap_) StyleForLayoutLater(from, to);
         first = plainTo;
     }
@@ -35,7 +35,7 @@ void SynEdit::OnStyleNeeded(int position) {
         const long to = last + 1 < LineCount() ? SendScintilla(SCI_POSITIONFROMLINE, last + 1) : DocLength();
         SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(from), 0x1fL);
         StyleForLayout(from, to);
-        AddUnscanned(from, to);
+        AddStretch(unscanned_, from, to);
     }
 }
 
@@ -43,9 +43,6 @@ int SynEdit::LastShownLine() const {
     const long bottom = SendScintilla(SCI_GETFIRSTVISIBLELINE) + SendScintilla(SCI_LINESONSCREEN) + 1;
     return static_cast<int>(SendScintilla(SCI_DOCLINEFROMVISIBLE, bottom));
 }
-
-// The idle layout styles the text below the view a few lines at a time: one stretch.
-void SynEdit::AddUnscanned(long from, long to) { AddStretch(unscanned_, from, to); }
 
 // Lines styled plain without a search for URIs are searched once they are shown.
 void SynEdit::ScanVisibleLines() {
