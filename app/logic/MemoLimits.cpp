@@ -27,11 +27,11 @@ MemoFit FitOfSize(std::uint64_t bytes, std::uint64_t availableMemory) {
 
 std::size_t LongestLine(std::string_view bytes) {
     std::size_t longest = 0, start = 0;
-    for (std::size_t at = linesplit::FindLineEndByte(bytes, 0); at != linesplit::kNone;
-         at = linesplit::FindLineEndByte(bytes, at + 1)) {
+    linesplit::ForEachLineEndByte(bytes, 0, [&](std::size_t at) {
         longest = std::max(longest, at - start);
         start = at + 1;
-    }
+        return true;
+    });
     return std::max(longest, bytes.size() - start);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/logic/FileError.h"
 #include "platform/logic/FileIdentity.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -83,25 +84,32 @@ bool MemoFile::Open(const std::string& path, std::string* error) {
     return false;
 }
 
+// Read straight into a buffer of the file's size (and a little over, so that a line end
+// added afterwards does not move the text): a large memo is not copied as it grows.
 bool MemoFile::ReadAll(std::string* out, std::string* error) const {
     if (fd_ < 0) {
         SetError(error, "not open:", path_, EBADF);
         return false;
     }
+    struct stat st {};
+    const std::size_t expected = ::fstat(fd_, &st) == 0 && st.st_size > 0 ? st.st_size : 0;
     std::string bytes;
-    char buf[65536];
-    off_t offset = 0;
+    bytes.reserve(expected + 16);
+    bytes.resize(expected + 1);  // one over, so that the end is seen without growing
+    std::size_t size = 0;
     for (;;) {
-        ssize_t n = ::pread(fd_, buf, sizeof buf, offset);
+        // The file may have grown since fstat.
+        if (size == bytes.size()) bytes.resize(size + std::max<std::size_t>(size / 2, 65536));
+        ssize_t n = ::pread(fd_, bytes.data() + size, bytes.size() - size, size);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
             SetError(error, "cannot read", path_, errno);
             return false;
         }
-        bytes.append(buf, static_cast<size_t>(n));
-        offset += n;
+        size += static_cast<std::size_t>(n);
     }
+    bytes.resize(size);
     *out = std::move(bytes);
     return true;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <future>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/logic/Cp932.h"
@@ -23,7 +24,7 @@ constexpr int kCrLfMode = QsciScintillaBase::SC_EOL_CRLF;
 
 // Where a piece of at least `size` bytes that starts at `from` ends: after a line end,
 // which never belongs to a two-byte character, so the pieces decode as the whole would.
-std::size_t PieceEnd(std::string_view sjis, std::size_t from, std::size_t size = 4 << 20) {
+std::size_t PieceEnd(std::string_view sjis, std::size_t from, std::size_t size = 2 << 20) {
     if (sjis.size() - from <= size) return sjis.size();
     const std::size_t lf = sjis.find('\n', from + size);
     return lf == std::string_view::npos ? sjis.size() : lf + 1;
@@ -47,6 +48,24 @@ std::size_t DecodedLength(std::string_view sjis) {
     std::size_t length = 0;
     for (auto& part : parts) length += part.get();
     return length;
+}
+
+// Calls take(end, utf8) for each piece of the text in order. Past the first, each piece
+// is decoded on a thread of its own while the caller takes in the one before.
+template <typename Take>
+void ForEachDecodedPiece(std::string_view sjis, Take take) {
+    using Piece = std::pair<std::size_t, std::string>;
+    auto decodeFrom = [sjis](std::size_t from) {
+        const std::size_t to = PieceEnd(sjis, from);
+        return Piece{to, cp932::decode(sjis.substr(from, to - from))};
+    };
+    if (sjis.empty()) return;
+    std::future<Piece> next;
+    for (Piece piece = decodeFrom(0);; piece = next.get()) {
+        if (piece.first < sjis.size()) next = std::async(std::launch::async, decodeFrom, piece.first);
+        take(piece.first, piece.second);
+        if (piece.first == sjis.size()) return;
+    }
 }
 
 // Lone CR and lone LF become CR LF; no line end is added at the end.
@@ -264,17 +283,14 @@ void SynEdit::SetText(std::string_view sjis) {
     SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(DecodedLength(sjis) + 1));  // no regrowing
     index_.Reset();
     std::size_t docLength = 0;
-    for (std::size_t from = 0; from < sjis.size();) {
-        const std::size_t to = PieceEnd(sjis, from);
-        const std::string utf8 = cp932::decode(sjis.substr(from, to - from));
+    ForEachDecodedPiece(sjis, [&](std::size_t to, const std::string& utf8) {
         RegisterEscapes(utf8);
         SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
-        from = to;
         docLength += utf8.size();
         // Each piece ends at a character start whose offset is known now: the length of
         // the text, and offsets far down, are then found without reading from the start.
         index_.Learn({docLength, to});
-    }
+    });
     SendScintilla(SCI_SETWRAPMODE, wordWrap_ ? SC_WRAP_WORD : SC_WRAP_NONE);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     SendScintilla(SCI_EMPTYUNDOBUFFER);

@@ -24,12 +24,12 @@ TEST(MemoLimits, LongestLineCountsBytesBetweenLineEnds) {
     EXPECT_EQ(FitOfText("x\r\n" + over, 0), MemoFit::LineTooLong);
 }
 
-// The longest line wherever it lies against the eight-byte steps: lines of every length
-// up to 40, each ended by CR LF, CR or LF, behind every shift of the start.
+// The longest line wherever it lies against the 64-byte blocks: lines of every length
+// up to 140, each ended by CR LF, CR or LF, behind every shift of the start.
 TEST(MemoLimits, LongestLineAtEveryAlignment) {
     const char* const ends[] = {"\r\n", "\r", "\n"};
-    for (std::size_t shift = 0; shift < 8; ++shift)
-        for (std::size_t len = 0; len <= 40; ++len)
+    for (std::size_t shift = 0; shift < 66; ++shift)
+        for (std::size_t len = 0; len <= 140; ++len)
             for (const char* end : ends) {
                 const std::string text = std::string(shift, 's') + end + std::string(len, '\x8D') +
                                          end + "tail";

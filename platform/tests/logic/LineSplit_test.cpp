@@ -1,4 +1,4 @@
-// Line ends found eight bytes at a time, wherever they lie against those steps.
+// Line ends found 64 bytes at a time, wherever they lie against those blocks.
 #include <gtest/gtest.h>
 
 #include "platform/logic/LineSplit.h"
@@ -12,8 +12,8 @@ TEST(LineSplit, OnlyCrLfLineEndsAtEveryAlignment) {
     };
     const Case cases[] = {{"\r\n", true}, {"\r", false}, {"\n", false}, {"\n\r", false},
                           {"\r\n\r\n", true}, {"\r\r\n", false}};
-    for (std::size_t shift = 0; shift < 8; ++shift)
-        for (std::size_t len = 0; len <= 20; ++len)
+    for (std::size_t shift = 0; shift < 66; ++shift)
+        for (std::size_t len = 0; len <= 70; ++len)
             for (const Case& c : cases) {
                 const std::string line(len, '\x8D');
                 const std::string head = std::string(shift, 's') + "\r\n" + line;
