@@ -273,6 +273,7 @@ void SynEdit::SetText(std::string_view sjis) {
     seams_.clear();
     unscanned_.clear();
     forLayout_.clear();
+    plainFrom_ = 0;
     settingText_ = true;
     // Scintilla wraps every line of an insertion at once when wrapping is on (seconds
     // for a large memo); switched on afterwards, it wraps only what is shown and does
@@ -280,7 +281,11 @@ void SynEdit::SetText(std::string_view sjis) {
     SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0);
     SendScintilla(SCI_CLEARALL);
-    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(DecodedLength(sjis) + 1));  // no regrowing
+    // Sized once, with room for typing: Scintilla grows a full buffer by a sixth, which
+    // for a large memo costs the first keystroke a tenth of a second and 60 MB for good.
+    const std::size_t length = DecodedLength(sjis);
+    const std::size_t typingRoom = std::min<std::size_t>(length / 16, 1 << 20);
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(length + 1 + typingRoom));
     index_.Reset();
     std::size_t docLength = 0;
     ForEachDecodedPiece(sjis, [&](std::size_t to, const std::string& utf8) {

@@ -192,6 +192,8 @@ private:
     void ScanVisibleLines();
     void ShowCaretAfterWrapping();
     void MoveUnscanned(bool insertion, long position, long length);
+    void MovePlainFrom(bool insertion, long position, long length);
+    void StylePlain(long from, long to);
     void StyleLine(int line);
     // Styles for the idle layout of text not shown yet (SynEditLayoutStyles.cpp).
     void StyleForLayout(long from, long to);
@@ -231,10 +233,13 @@ private:
     bool bulk_ = false;
     bool changeQueued_ = false;
     mutable cp932::OffsetIndex index_;
-    std::vector<long> seams_;
+    std::vector<long> seams_;  // joints the user's edits made, looked at when the edit is done
     std::vector<std::pair<long, long>> forLayout_;  // styled plain, to be styled for the layout
     class QTimer* layoutStyler_ = nullptr;
-    std::vector<std::pair<long, long>> unscanned_;  // styled plain, URIs not searched yet  // joints the user's edits made, looked at when the edit is done
+    std::vector<std::pair<long, long>> unscanned_;  // styled plain, URIs not searched yet
+    // Every style byte from here on is plain: text goes in plain, and nothing past here
+    // has been styled otherwise since the text was set.
+    long plainFrom_ = 0;
     bool settingText_ = false;
     bool composing_ = false;
     int batchDepth_ = 0;

@@ -21,6 +21,7 @@ void SynEdit::StyleForLayout(long from, long to) {
                            static_cast<char>(kStyleTextBreak), &next, styles);
         SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()), styles.data());
     }
+    plainFrom_ = std::max(plainFrom_, to);
 }
 
 // A jump to the end of a large memo styles all before it plain at once, and the key after

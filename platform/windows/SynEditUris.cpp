@@ -21,8 +21,7 @@ void SynEdit::OnStyleNeeded(int position) {
         const int plainTo = static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, position - kSearchedAtOnce));
         const long from = SendScintilla(SCI_POSITIONFROMLINE, first);
         const long to = SendScintilla(SCI_POSITIONFROMLINE, plainTo);
-        SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(from), 0x1fL);
-        SendScintilla(SCI_SETSTYLING, static_cast<unsigned long>(to - from), kStyleText);
+        StylePlain(from, to);
         AddStretch(unscanned_, from, to);
         if (wordWrap_) StyleForLayoutLater(from, to);
         first = plainTo;
@@ -37,6 +36,21 @@ void SynEdit::OnStyleNeeded(int position) {
         StyleForLayout(from, to);
         AddStretch(unscanned_, from, to);
     }
+}
+
+// Scintilla sets style bytes one at a time, a third of a second for a 100 MB memo: the
+// bytes known to be plain already are only marked as styled.
+void SynEdit::StylePlain(long from, long to) {
+    const long plainFrom = std::clamp(plainFrom_, from, to);
+    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(from), 0x1fL);
+    SendScintilla(SCI_SETSTYLING, static_cast<unsigned long>(plainFrom - from), kStyleText);
+    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(to), 0x1fL);
+}
+
+// Text put in is plain wherever it goes; a deletion draws what followed it back.
+void SynEdit::MovePlainFrom(bool insertion, long position, long length) {
+    if (position >= plainFrom_) return;
+    plainFrom_ = insertion ? plainFrom_ + length : std::max(position, plainFrom_ - length);
 }
 
 int SynEdit::LastShownLine() const {
@@ -98,6 +112,7 @@ void SynEdit::StyleLine(int line) {
     if (lineEnd - start > at)
         SetTextStyling(*this, std::string_view(text).substr(at), lineEnd - start - at, kStyleText,
                        kStyleTextBreak);
+    plainFrom_ = std::max(plainFrom_, lineEnd);
 }
 
 bool SynEdit::ActivateUriAt(const QPoint& point) {

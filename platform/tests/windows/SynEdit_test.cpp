@@ -50,6 +50,25 @@ TEST(SynEditBytes, ALargeTextComesBackByteForByteAcrossItsPieces) {
     EXPECT_EQ(e.TextLength(), static_cast<long long>(want.size()));
 }
 
+// The editor's buffer is sized for the text and some typing: keys do not regrow it,
+// which for a large memo copied the whole text.
+TEST(SynEditBytes, TypingIntoALargeTextKeepsItsBuffer) {
+    std::string text;
+    while (text.size() < (2u << 20)) text += "\x82\xA0 words\r\n";
+    SynEdit e;
+    e.SetText(text);
+    // Where the text starts in the buffer (asked without making room, which the call for
+    // the whole text's pointer would do).
+    auto buffer = [&e] { return e.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, 0UL, 1L); };
+    const long before = buffer();
+    e.SetSelStart(0);
+    SendText(e, QStringLiteral("漢字を少し"));
+    e.SetSelStart(static_cast<long long>(text.size()) / 2);
+    SendText(e, QStringLiteral("abc"));
+    EXPECT_EQ(buffer(), before);
+    EXPECT_EQ(e.TextLength(), static_cast<long long>(text.size()) + 10 + 3);
+}
+
 TEST(SynEditBytes, ADocumentCopyGivesTheTextOnAnyThreadAndReusesItsStorage) {
     SynEdit e;
     const std::string odd = std::string("a\0b\x80\xA0\r\n", 7) + "\x87\x90\xED\x40\r\n\x82";
@@ -407,6 +426,34 @@ TEST(SynEditUri, FarTextIsStyledWhenShown) {
     EXPECT_EQ(styleAt(middle), SynEdit::kStyleUri);
     e.SetSelStart(4);
     EXPECT_EQ(styleAt(4), SynEdit::kStyleText);
+}
+
+// Text styled once it was shown is styled plain again when a later jump passes it: a
+// stretch is taken as plain without being styled only when nothing styled it before.
+TEST(SynEditUri, AJumpOverTextShownBeforeStylesItPlainUntilItIsShownAgain) {
+    SynEdit e;
+    e.resize(600, 300);
+    e.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+    std::string filler;
+    while (filler.size() < 1500000) filler += "plain words on a line\r\n";
+    const std::string text = filler + "see www.example.com here\r\n" + filler;
+    e.SetText(text);
+    auto styleAt = [&](long long offset) {
+        QApplication::processEvents();
+        return e.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, e.PositionOfOffset(offset));
+    };
+    const long long middle = static_cast<long long>(filler.size()) + 6;
+    e.SetSelStart(middle);
+    ASSERT_EQ(styleAt(middle), SynEdit::kStyleUri);
+    e.SetSelStart(0);
+    SendText(e, QStringLiteral("x"));  // styling starts again from the top
+    const long long end = static_cast<long long>(text.size()) + 1;
+    e.SetSelStart(end);
+    EXPECT_EQ(styleAt(end - 1), SynEdit::kStyleText);
+    EXPECT_EQ(styleAt(middle + 1), SynEdit::kStyleText);
+    e.SetSelStart(middle + 1);
+    EXPECT_EQ(styleAt(middle + 1), SynEdit::kStyleUri);
 }
 
 }  // namespace
