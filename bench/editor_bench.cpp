@@ -47,7 +47,10 @@ int main(int argc, char** argv) {
     TForm1 form(dir);
     std::printf("start-up with a %zu MB memo: %.0f ms\n", memoMb, Ms(t));
     form.show();
-    QTest::qWaitForWindowExposed(&form);
+    if (!QTest::qWaitForWindowExposed(&form)) {
+        std::fprintf(stderr, "the window was never shown\n");
+        return 1;
+    }
 
     t.restart();
     QTest::keyClick(form.SynEdit1, Qt::Key_A);
