@@ -402,58 +402,54 @@ TEST(SynEditUri, ClickOpensTheUriUnderIt) {
     EXPECT_EQ(opened.count(), 2);
 }
 
-// After a jump to the end of a long text only the end is searched for URIs at once; the
-// text before it is searched when it is shown.
-TEST(SynEditUri, FarTextIsStyledWhenShown) {
-    SynEdit e;
-    e.resize(600, 300);
-    e.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
-    std::string filler;
-    while (filler.size() < 1500000) filler += "plain words on a line\r\n";
-    const std::string uri = "see www.example.com here\r\n";
-    const std::string text = filler + uri + filler + uri;
-    e.SetText(text);
-    auto styleAt = [&](long long offset) {
+// A shown editor over a long text of plain lines with a URI after the first half.
+struct FarUriTest : ::testing::Test {
+    void SetUp() override {
+        e.resize(600, 300);
+        e.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+        while (filler.size() < 1500000) filler += "plain words on a line\r\n";
+    }
+    // The style at a byte offset once the editor has done what it was asked.
+    long StyleAt(long long offset) {
         QApplication::processEvents();
         return e.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, e.PositionOfOffset(offset));
-    };
+    }
+    SynEdit e;
+    std::string filler;
+    const std::string uri = "see www.example.com here\r\n";
+};
+
+// After a jump to the end of a long text only the end is searched for URIs at once; the
+// text before it is searched when it is shown.
+TEST_F(FarUriTest, FarTextIsStyledWhenShown) {
+    e.SetText(filler + uri + filler + uri);
     const long long middle = static_cast<long long>(filler.size()) + 6;
     const long long end = static_cast<long long>(2 * filler.size() + uri.size()) + 6;
     e.SetSelStart(end);
-    EXPECT_EQ(styleAt(end), SynEdit::kStyleUri);
+    EXPECT_EQ(StyleAt(end), SynEdit::kStyleUri);
     e.SetSelStart(middle);
-    EXPECT_EQ(styleAt(middle), SynEdit::kStyleUri);
+    EXPECT_EQ(StyleAt(middle), SynEdit::kStyleUri);
     e.SetSelStart(4);
-    EXPECT_EQ(styleAt(4), SynEdit::kStyleText);
+    EXPECT_EQ(StyleAt(4), SynEdit::kStyleText);
 }
 
 // Text styled once it was shown is styled plain again when a later jump passes it: a
 // stretch is taken as plain without being styled only when nothing styled it before.
-TEST(SynEditUri, AJumpOverTextShownBeforeStylesItPlainUntilItIsShownAgain) {
-    SynEdit e;
-    e.resize(600, 300);
-    e.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
-    std::string filler;
-    while (filler.size() < 1500000) filler += "plain words on a line\r\n";
-    const std::string text = filler + "see www.example.com here\r\n" + filler;
+TEST_F(FarUriTest, AJumpOverTextShownBeforeStylesItPlainUntilItIsShownAgain) {
+    const std::string text = filler + uri + filler;
     e.SetText(text);
-    auto styleAt = [&](long long offset) {
-        QApplication::processEvents();
-        return e.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, e.PositionOfOffset(offset));
-    };
     const long long middle = static_cast<long long>(filler.size()) + 6;
     e.SetSelStart(middle);
-    ASSERT_EQ(styleAt(middle), SynEdit::kStyleUri);
+    ASSERT_EQ(StyleAt(middle), SynEdit::kStyleUri);
     e.SetSelStart(0);
     SendText(e, QStringLiteral("x"));  // styling starts again from the top
     const long long end = static_cast<long long>(text.size()) + 1;
     e.SetSelStart(end);
-    EXPECT_EQ(styleAt(end - 1), SynEdit::kStyleText);
-    EXPECT_EQ(styleAt(middle + 1), SynEdit::kStyleText);
+    EXPECT_EQ(StyleAt(end - 1), SynEdit::kStyleText);
+    EXPECT_EQ(StyleAt(middle + 1), SynEdit::kStyleText);
     e.SetSelStart(middle + 1);
-    EXPECT_EQ(styleAt(middle + 1), SynEdit::kStyleUri);
+    EXPECT_EQ(StyleAt(middle + 1), SynEdit::kStyleUri);
 }
 
 }  // namespace
