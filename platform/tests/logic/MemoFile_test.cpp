@@ -85,6 +85,33 @@ TEST(MemoFileOpen, FileLockedByAnotherProcessCannotBeOpenedUntilItDies) {
     EXPECT_TRUE(memo.Open(path, &error)) << error;
 }
 
+// The text is read into a buffer of the file's size: files of every size around the
+// read steps come back whole, and so does a file that changed size after it was opened.
+TEST(MemoFileOpen, ReadsFilesOfAnySizeWhole) {
+    filetest::TempFolder dir;
+    const std::string path = dir / "output.txt";
+    std::string pattern;
+    for (int i = 0; i < 251; ++i) pattern += static_cast<char>(i * 7 + 1);
+    auto bytesOf = [&pattern](std::size_t n) {
+        std::string s;
+        while (s.size() < n) s += pattern;
+        s.resize(n);
+        return s;
+    };
+    for (std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{65535}, std::size_t{65536},
+                          std::size_t{65537}, std::size_t{3} << 20}) {
+        Spit(path, bytesOf(n));
+        MemoFile memo;
+        std::string bytes, error;
+        ASSERT_TRUE(memo.Open(path, &error)) << error;
+        ASSERT_TRUE(memo.ReadAll(&bytes, &error)) << error;
+        EXPECT_TRUE(bytes == bytesOf(n)) << n;
+        Spit(path, bytesOf(n + 70000));  // grown under the open memo
+        ASSERT_TRUE(memo.ReadAll(&bytes, &error)) << error;
+        EXPECT_TRUE(bytes == bytesOf(n + 70000)) << n;
+    }
+}
+
 TEST(MemoFileOpen, OpeningAnotherFileReleasesTheFirst) {
     filetest::TempFolder dir;
     Spit(dir / "a.txt", "A");
