@@ -66,8 +66,10 @@ bool TForm1::LoadMemo() {
         return false;
     }
     // The editor holds the text; the byte copy is built again when it is first written.
-    std::string text = IntoNormalForm(std::move(bytes));
-    SynEdit1->SetText(text);
+    // The editor makes every line end CR LF itself (its one look at the line ends): only
+    // the last line's end is added here, so the text it holds is the memo's normal form.
+    if (!bytes.empty() && bytes.back() != '\r' && bytes.back() != '\n') bytes.append("\r\n", 2);
+    SynEdit1->SetText(bytes);
     std::string().swap(MemoCopy);
     memoCopyStale_ = true;
     return true;

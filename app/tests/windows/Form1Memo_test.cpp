@@ -68,6 +68,21 @@ TEST(Form1Memo, OddBytesSurviveCloseWithoutEdits) {
     EXPECT_EQ(filetest::Slurp(folder.Memo()), NormalForm(kOddBytes));
 }
 
+// The editor holds a memo in its normal form from the start, whatever its last line ends
+// with: every line end CR LF, the last line ended too.
+TEST(Form1Memo, TheEditorHoldsTheMemoInItsNormalForm) {
+    for (const std::string memo : {std::string(), std::string("abc"), std::string("abc\r"),
+                                   std::string("abc\n"), std::string("a\n\r"),
+                                   std::string("a\r\n"), std::string("a\rb\nc"), kOddBytes}) {
+        ProgramFolder folder;
+        filetest::Spit(folder.Memo(), memo);
+        FakeDialogs dialogs;
+        auto form = Start(folder);
+        EXPECT_EQ(form->SynEdit1->Text(), NormalForm(memo)) << memo;
+        EXPECT_FALSE(form->SynEdit1->Modified());
+    }
+}
+
 TEST(Form1Memo, OddBytesSurviveAnEditElsewhere) {
     ProgramFolder folder;
     filetest::Spit(folder.Memo(), kOddBytes);
