@@ -6,6 +6,7 @@
 #include "app/windows/Unit1.h"
 #include "platform/logic/InstanceLock.h"
 #include "platform/windows/Dialogs.h"
+#include "platform/windows/EndSignals.h"
 
 int RunProgram(InstanceLock& lock, const std::string& programDir,
                const std::function<void()>& runLoop) {
@@ -22,6 +23,9 @@ int RunProgram(InstanceLock& lock, const std::string& programDir,
     try {
         TForm1 form(programDir);
         if (!form.EndRequested()) {  // otherwise the reason has been shown already
+            // Asked to end by a signal (a shutdown, Ctrl+C in a terminal), the program
+            // ends as when the user closes its window: the memo is written first.
+            EndSignals endSignals([&form] { form.close(); });
             form.show();
             runLoop();
         }

@@ -6,6 +6,8 @@
 //
 // QUILLORA_KILL_RUNS sets the number of runs (tools/recovery_kill_loop.sh runs many),
 // QUILLORA_KILL_SEED repeats a run of the past.
+//
+// Ended by SIGTERM instead (a shutdown), the program writes the memo as on close.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <fcntl.h>
@@ -61,6 +63,7 @@ public:
             {"XDG_STATE_HOME", runDir + "/state"},
             {"XDG_RUNTIME_DIR", runDir + "/runtime"},
             {"XDG_CONFIG_HOME", runDir + "/config"},
+            {"TMPDIR", runDir + "/tmp"},
             {"LD_PRELOAD", QUILLORA_TYPIST_MODULE},
             {"QUILLORA_TYPIST", plan},
             {"QUILLORA_TYPIST_LOG", log}};
@@ -85,6 +88,9 @@ public:
     }
     ~Child() { Kill(); }
     bool Started() const { return pid_ > 0; }
+    void Signal(int signal) {
+        if (pid_ > 0) ::kill(pid_, signal);
+    }
     void Kill() {
         if (pid_ <= 0) return;
         ::kill(pid_, SIGKILL);
@@ -171,6 +177,19 @@ std::string TextAfter(const Plan& plan, std::size_t n) {
     return text.empty() || text.ends_with("\r\n") ? text : text + "\r\n";
 }
 
+// The folders of one run and the program in its own folder; returns the program's path.
+std::string PrepareRun(const std::string& program, const std::string& runDir) {
+    std::filesystem::create_directories(runDir + "/prog");
+    std::filesystem::create_directories(runDir + "/tmp");
+    std::filesystem::create_directories(runDir + "/runtime");
+    ::chmod((runDir + "/runtime").c_str(), 0700);
+    const std::string binary = runDir + "/prog/Quillora";
+    std::error_code ec;
+    std::filesystem::create_hard_link(program, binary, ec);
+    if (ec) std::filesystem::copy_file(program, binary);
+    return binary;
+}
+
 struct RunResult {
     std::string failure;  // empty when the run held every promise
     bool offered = false;
@@ -184,13 +203,7 @@ RunResult KillAndRestart(const std::string& program, const std::string& runDir, 
                          std::to_string(killAfterMs) + " ms: " + why;
         return result;
     };
-    std::filesystem::create_directories(runDir + "/prog");
-    std::filesystem::create_directories(runDir + "/runtime");
-    ::chmod((runDir + "/runtime").c_str(), 0700);
-    const std::string binary = runDir + "/prog/Quillora";
-    std::error_code ec;
-    std::filesystem::create_hard_link(program, binary, ec);
-    if (ec) std::filesystem::copy_file(program, binary);
+    const std::string binary = PrepareRun(program, runDir);
     std::mt19937 random(seed);
     const Plan plan = MakePlan(random, killAfterMs + 3000, longestPauseMs);
     filetest::Spit(runDir + "/typing.plan", plan.text);
@@ -269,6 +282,14 @@ RunResult KillAndRestart(const std::string& program, const std::string& runDir, 
     return result;
 }
 
+// The program keeps one instance per user: a copy the user is running (or another
+// test's) would refuse every start here.
+bool AnotherInstanceRuns() {
+    InstanceLock probe;
+    std::string error;
+    return probe.Acquire(&error) == InstanceLock::Result::AlreadyRunning;
+}
+
 uint32_t SeedFromEnvironment() {
     const char* seed = std::getenv("QUILLORA_KILL_SEED");
     return seed ? static_cast<uint32_t>(std::strtoul(seed, nullptr, 10)) : std::random_device{}();
@@ -277,14 +298,7 @@ uint32_t SeedFromEnvironment() {
 TEST(Form1RecoveryKill, TheNextStartOffersTheTextTheProgramHeldAtMostTenSecondsBefore) {
     const char* runsText = std::getenv("QUILLORA_KILL_RUNS");
     const int runs = runsText ? std::atoi(runsText) : 16;
-    {
-        // The program keeps one instance per user: a copy the user is running (or another
-        // test's) would refuse every start here.
-        InstanceLock probe;
-        std::string error;
-        if (probe.Acquire(&error) == InstanceLock::Result::AlreadyRunning)
-            GTEST_SKIP() << "another instance of the program runs for this user";
-    }
+    if (AnotherInstanceRuns()) GTEST_SKIP() << "another instance of the program runs for this user";
     const uint32_t seed = SeedFromEnvironment();
     std::printf("seed %u, %d runs\n", seed, runs);
     filetest::TempFolder base;
@@ -322,6 +336,36 @@ TEST(Form1RecoveryKill, TheNextStartOffersTheTextTheProgramHeldAtMostTenSecondsB
     for (const std::string& f : failures) ADD_FAILURE() << f;
     std::printf("%d of %d runs offered text\n", offered, runs);
     EXPECT_GE(offered, runs / 3);  // at least every late kill
+}
+
+TEST(Form1RecoveryKill, ASigtermWhileTypingWritesTheMemoAsClosingDoes) {
+    if (AnotherInstanceRuns()) GTEST_SKIP() << "another instance of the program runs for this user";
+    filetest::TempFolder base;
+    const std::string runDir = base / "run";
+    const std::string binary = PrepareRun(QUILLORA_PROGRAM, runDir);
+    Plan plan;
+    for (const char* key : {"a", "漢", "\r", "ｶ", "z"}) {
+        plan.keys.push_back(key);
+        plan.text += "wait 20\nkey " + Hex(key) + "\n";
+    }
+    plan.text += "wait 60000\nclose\n";  // the signal comes long before
+    filetest::Spit(runDir + "/typing.plan", plan.text);
+
+    Child typing(binary, runDir, runDir + "/typing.plan", runDir + "/typing.log");
+    ASSERT_TRUE(typing.Started());
+    const int64_t limit = NowNs() + 30'000'000'000;
+    while (ReadLog(runDir + "/typing.log").after.size() < plan.keys.size()) {
+        ASSERT_LT(NowNs(), limit) << "the keys were never typed";
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    typing.Signal(SIGTERM);
+    ASSERT_EQ(typing.WaitForExit(std::chrono::seconds(20)), 0) << "did not end by itself, or ended badly";
+
+    EXPECT_EQ(filetest::Slurp(runDir + "/prog/output.txt"), TextAfter(plan, plan.keys.size()));
+    const std::string recoveryFolder = recovery::FolderFor(runDir + "/state", "");
+    if (std::filesystem::exists(recoveryFolder))
+        EXPECT_TRUE(filetest::Listing(recoveryFolder).empty()) << "a recovery copy was left";
+    EXPECT_TRUE(filetest::Listing(runDir + "/tmp").empty()) << "a temporary folder was left";
 }
 
 }  // namespace
