@@ -102,6 +102,13 @@ bool TForm1::SaveMemoTo(const std::string& path) {
     return written;
 }
 
+void TForm1::WriteMemoAtExit() {
+    // Unedited, the editor may not hold the memo at all (a switch whose memo could not
+    // be read leaves it empty): nothing is written then, as on a refused memo.
+    if (endRequested_ || !SynEdit1->Modified()) return;
+    if (WriteMemoCopy(MemoFilePath)) Recovery->MemoWritten();
+}
+
 void TForm1::SwitchMemo(const std::string& path, bool createNew) {
     // The memo being left must be on disk before anything else happens; if it cannot
     // be written we stay on it, text and all.

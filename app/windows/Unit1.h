@@ -93,6 +93,10 @@ public:
     // ---- memo ----------------------------------------------------------------------------------
     bool LoadMemo();
     bool SaveMemoTo(const std::string& path);
+    // The program is being ended from under its window (the display went): no box can
+    // be shown. Writes the memo when it was edited since it was opened; when that fails,
+    // the recovery copy stays for the next start.
+    void WriteMemoAtExit();
     void ChangeMemoExecute();
     void OpenHistoryEntry(int number);
     void RefreshHistoryMenus();

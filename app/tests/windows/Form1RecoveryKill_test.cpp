@@ -7,7 +7,8 @@
 // QUILLORA_KILL_RUNS sets the number of runs (tools/recovery_kill_loop.sh runs many),
 // QUILLORA_KILL_SEED repeats a run of the past.
 //
-// Ended by SIGTERM instead (a shutdown), the program writes the memo as on close.
+// Ended by SIGTERM instead (a shutdown), or by Qt when the X server goes, the program
+// writes the memo.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <fcntl.h>
@@ -21,6 +22,7 @@
 
 #include "app/logic/RecoveryFile.h"
 #include "app/tests/windows/FormTestSupport.h"
+#include "app/tests/windows/XDisplayTestSupport.h"
 #include "app/windows/Form1Text.h"
 #include "platform/logic/InstanceLock.h"
 
@@ -55,11 +57,13 @@ std::string Unhex(const std::string& hex) {
 // One start of the real program with the typist in it.
 class Child {
 public:
+    using Environment = std::vector<std::pair<std::string, std::string>>;
+    // display: the X display to run on; empty for none (Qt's offscreen platform).
     Child(const std::string& program, const std::string& runDir, const std::string& plan,
-          const std::string& log) {
+          const std::string& log, const std::string& display = {}) {
         std::vector<std::string> env;
-        const std::vector<std::pair<std::string, std::string>> ours = {
-            {"QT_QPA_PLATFORM", "offscreen"},
+        Environment ours = {
+            {"QT_QPA_PLATFORM", "offscreen"},  // first
             {"XDG_STATE_HOME", runDir + "/state"},
             {"XDG_RUNTIME_DIR", runDir + "/runtime"},
             {"XDG_CONFIG_HOME", runDir + "/config"},
@@ -67,6 +71,10 @@ public:
             {"LD_PRELOAD", QUILLORA_TYPIST_MODULE},
             {"QUILLORA_TYPIST", plan},
             {"QUILLORA_TYPIST_LOG", log}};
+        if (!display.empty()) {
+            ours.front().second = "xcb";
+            ours.emplace_back("DISPLAY", display);
+        }
         for (char** e = environ; *e; ++e) {
             std::string entry = *e;
             bool replaced = false;
@@ -338,8 +346,11 @@ TEST(Form1RecoveryKill, TheNextStartOffersTheTextTheProgramHeldAtMostTenSecondsB
     EXPECT_GE(offered, runs / 3);  // at least every late kill
 }
 
-TEST(Form1RecoveryKill, ASigtermWhileTypingWritesTheMemoAsClosingDoes) {
-    if (AnotherInstanceRuns()) GTEST_SKIP() << "another instance of the program runs for this user";
+// The program typed into, then ended from outside without its window being closed, by
+// end(child) once every key went in. The memo must then hold every key, with no recovery
+// copy and no temporary folder left unless leavesFolder. Returns the program's exit code.
+template <typename End>
+int TypeThenEnd(const std::string& display, End end, bool leavesFolder) {
     filetest::TempFolder base;
     const std::string runDir = base / "run";
     const std::string binary = PrepareRun(QUILLORA_PROGRAM, runDir);
@@ -348,24 +359,43 @@ TEST(Form1RecoveryKill, ASigtermWhileTypingWritesTheMemoAsClosingDoes) {
         plan.keys.push_back(key);
         plan.text += "wait 20\nkey " + Hex(key) + "\n";
     }
-    plan.text += "wait 60000\nclose\n";  // the signal comes long before
+    plan.text += "wait 60000\nclose\n";  // the end comes long before
     filetest::Spit(runDir + "/typing.plan", plan.text);
 
-    Child typing(binary, runDir, runDir + "/typing.plan", runDir + "/typing.log");
-    ASSERT_TRUE(typing.Started());
+    Child typing(binary, runDir, runDir + "/typing.plan", runDir + "/typing.log", display);
+    EXPECT_TRUE(typing.Started());
     const int64_t limit = NowNs() + 30'000'000'000;
     while (ReadLog(runDir + "/typing.log").after.size() < plan.keys.size()) {
-        ASSERT_LT(NowNs(), limit) << "the keys were never typed";
+        if (NowNs() > limit) {
+            ADD_FAILURE() << "the keys were never typed";
+            return -1;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    typing.Signal(SIGTERM);
-    ASSERT_EQ(typing.WaitForExit(std::chrono::seconds(20)), 0) << "did not end by itself, or ended badly";
+    end(typing);
+    const int exitCode = typing.WaitForExit(std::chrono::seconds(20));
 
     EXPECT_EQ(filetest::Slurp(runDir + "/prog/output.txt"), TextAfter(plan, plan.keys.size()));
     const std::string recoveryFolder = recovery::FolderFor(runDir + "/state", "");
     if (std::filesystem::exists(recoveryFolder))
         EXPECT_TRUE(filetest::Listing(recoveryFolder).empty()) << "a recovery copy was left";
-    EXPECT_TRUE(filetest::Listing(runDir + "/tmp").empty()) << "a temporary folder was left";
+    if (!leavesFolder) EXPECT_TRUE(filetest::Listing(runDir + "/tmp").empty()) << "a temporary folder was left";
+    return exitCode;
+}
+
+TEST(Form1RecoveryKill, ASigtermWhileTypingWritesTheMemoAsClosingDoes) {
+    if (AnotherInstanceRuns()) GTEST_SKIP() << "another instance of the program runs for this user";
+    EXPECT_EQ(TypeThenEnd({}, [](Child& c) { c.Signal(SIGTERM); }, false), 0);
+}
+
+// Qt ends the program with exit(1) when the X server goes (the session ends), past the
+// window's close; the memo is written all the same. Qt's temporary folder is left.
+TEST(Form1RecoveryKill, TheDisplayGoingWhileTypingStillWritesTheMemo) {
+    if (AnotherInstanceRuns()) GTEST_SKIP() << "another instance of the program runs for this user";
+    auto server = std::make_unique<xtest::XvfbServer>();
+    ASSERT_FALSE(server->Display().isEmpty()) << "Xvfb did not start";
+    const int exitCode = TypeThenEnd(server->Display().toStdString(), [&](Child&) { server.reset(); }, true);
+    EXPECT_GE(exitCode, 0) << "did not end by itself";
 }
 
 }  // namespace

@@ -306,6 +306,53 @@ TEST(Form1Recovery, AFullDiskForTheCopiesCostsNoTextAndShowsNoBox) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// Ended from under its window (the display went), the program writes an edited memo
+// without a box, and its copy goes; an unedited memo is left as it is on disk.
+TEST(Form1Recovery, WritingAtExitWritesAnEditedMemoInPlaceOfItsCopy) {
+    ProgramFolder folder;
+    filetest::Spit(folder.Memo(), "a\r\n");
+    FakeDialogs dialogs;
+    auto form = Start(folder);
+    filetest::Spit(folder.Memo(), "changed elsewhere\r\n");
+    form->WriteMemoAtExit();
+    EXPECT_EQ(filetest::Slurp(folder.Memo()), "changed elsewhere\r\n") << "an unedited memo was written";
+
+    FakeClock clock(*form);
+    form->SynEdit1->SetSelStart(1);
+    Type(*form, "b");
+    clock.Advance(2000);
+    ASSERT_TRUE(CopyOf(folder.Memo()));
+    form->WriteMemoAtExit();
+    EXPECT_EQ(filetest::Slurp(folder.Memo()), "ab\r\n");
+    EXPECT_FALSE(CopyOf(folder.Memo()));
+    EXPECT_TRUE(dialogs.messages.empty());
+    ASSERT_TRUE(CloseForm(*form));
+}
+
+// No box can be shown at exit: a write that fails there is silent, and the copy stays
+// for the next start.
+TEST(Form1Recovery, AFailedWriteAtExitShowsNothingAndKeepsTheCopy) {
+    ProgramFolder folder;           // the user's folders, with the copies
+    filetest::FullDiskFolder disk;  // the program's folder, with the memo
+    FakeDialogs dialogs;
+    auto form = std::make_unique<TForm1>(disk.path() + "/");
+    const std::string memo = disk / "output.txt";
+    FakeClock clock(*form);
+    const std::string text = std::string(filetest::FullDiskFolder::kLimit + 100, 'z') + "\r\n";
+    form->SynEdit1->SetSelTextExternal(text);
+    clock.Advance(2000);
+    ASSERT_TRUE(CopyOf(memo));
+    disk.Fill();
+    form->WriteMemoAtExit();
+    disk.MakeRoom();
+    EXPECT_TRUE(dialogs.messages.empty()) << disk.method();
+    ASSERT_TRUE(CopyOf(memo)) << disk.method();
+    EXPECT_EQ(CopyOf(memo)->text, text);
+    EXPECT_NE(filetest::Slurp(memo), text);
+    ASSERT_TRUE(CloseForm(*form));
+    EXPECT_EQ(filetest::Slurp(memo), text);
+}
+
 TEST(Form1Recovery, AReadOnlyStateFolderCostsNoTextAndShowsNoBox) {
     ProgramFolder folder;
     std::string why;
