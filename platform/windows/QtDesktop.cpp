@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTranslator>
+#include <cstdlib>
 
 QTranslator* InstallQtTranslations(QCoreApplication& app, const QLocale& locale) {
     if (locale.language() != QLocale::Japanese) return nullptr;
@@ -33,15 +34,29 @@ void PointQtSettingsAt(const QString& folder) {
 // A folder path under a device file: no folder can be made there, so Qt writes nothing.
 const QString kNowhere = QStringLiteral("/dev/null/Quillora");
 
+// The folder of the object alive now. Qt ends the program with exit() when the display
+// goes, past every destructor on the stack: the folder is removed from there as well.
+QTemporaryDir* g_liveFolder = nullptr;
+
+void RemoveLiveFolder() {
+    if (!g_liveFolder) return;
+    g_liveFolder->remove();
+    PointQtSettingsAt(kNowhere);  // Qt's own clean-up after this must not make it again
+}
+
 }  // namespace
 
 QtStateForTheRun::QtStateForTheRun()
     : folder_(std::make_unique<QTemporaryDir>(QDir::tempPath() +
                                               QStringLiteral("/Quillora-Qt-XXXXXX"))) {
     PointQtSettingsAt(folder_->isValid() ? folder_->path() : kNowhere);
+    static const bool registered = std::atexit(RemoveLiveFolder) == 0;
+    (void)registered;
+    g_liveFolder = folder_.get();
 }
 
 QtStateForTheRun::~QtStateForTheRun() {
+    g_liveFolder = nullptr;
     folder_.reset();
     // A Qt dialog that outlives this object (the colour dialog writes its custom colours
     // when it goes) must not make the folder again.

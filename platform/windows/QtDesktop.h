@@ -17,8 +17,9 @@ QTranslator* InstallQtTranslations(QCoreApplication& app, const QLocale& locale)
 // Qt's dialogs keep their state (last folder, history, view mode, custom colours) in
 // "QtProject.conf" under the user's configuration folder. The program's one configuration
 // is its own settings file, so while an object of this class lives, Qt keeps that state
-// in a temporary folder that goes away with the object: Qt's dialogs remember within a
-// run and leave nothing behind. Make it before the first Qt dialog.
+// in a temporary folder that goes away with the object, or at exit() while it lives:
+// Qt's dialogs remember within a run and leave nothing behind. Make it before the first
+// Qt dialog. One object at a time.
 class QtStateForTheRun {
 public:
     QtStateForTheRun();

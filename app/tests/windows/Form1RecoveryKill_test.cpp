@@ -348,9 +348,9 @@ TEST(Form1RecoveryKill, TheNextStartOffersTheTextTheProgramHeldAtMostTenSecondsB
 
 // The program typed into, then ended from outside without its window being closed, by
 // end(child) once every key went in. The memo must then hold every key, with no recovery
-// copy and no temporary folder left unless leavesFolder. Returns the program's exit code.
+// copy and no temporary folder left. Returns the program's exit code.
 template <typename End>
-int TypeThenEnd(const std::string& display, End end, bool leavesFolder) {
+int TypeThenEnd(const std::string& display, End end) {
     filetest::TempFolder base;
     const std::string runDir = base / "run";
     const std::string binary = PrepareRun(QUILLORA_PROGRAM, runDir);
@@ -379,22 +379,22 @@ int TypeThenEnd(const std::string& display, End end, bool leavesFolder) {
     const std::string recoveryFolder = recovery::FolderFor(runDir + "/state", "");
     if (std::filesystem::exists(recoveryFolder))
         EXPECT_TRUE(filetest::Listing(recoveryFolder).empty()) << "a recovery copy was left";
-    if (!leavesFolder) EXPECT_TRUE(filetest::Listing(runDir + "/tmp").empty()) << "a temporary folder was left";
+    EXPECT_TRUE(filetest::Listing(runDir + "/tmp").empty()) << "a temporary folder was left";
     return exitCode;
 }
 
 TEST(Form1RecoveryKill, ASigtermWhileTypingWritesTheMemoAsClosingDoes) {
     if (AnotherInstanceRuns()) GTEST_SKIP() << "another instance of the program runs for this user";
-    EXPECT_EQ(TypeThenEnd({}, [](Child& c) { c.Signal(SIGTERM); }, false), 0);
+    EXPECT_EQ(TypeThenEnd({}, [](Child& c) { c.Signal(SIGTERM); }), 0);
 }
 
 // Qt ends the program with exit(1) when the X server goes (the session ends), past the
-// window's close; the memo is written all the same. Qt's temporary folder is left.
+// window's close; the memo is written all the same.
 TEST(Form1RecoveryKill, TheDisplayGoingWhileTypingStillWritesTheMemo) {
     if (AnotherInstanceRuns()) GTEST_SKIP() << "another instance of the program runs for this user";
     auto server = std::make_unique<xtest::XvfbServer>();
     ASSERT_FALSE(server->Display().isEmpty()) << "Xvfb did not start";
-    const int exitCode = TypeThenEnd(server->Display().toStdString(), [&](Child&) { server.reset(); }, true);
+    const int exitCode = TypeThenEnd(server->Display().toStdString(), [&](Child&) { server.reset(); });
     EXPECT_GE(exitCode, 0) << "did not end by itself";
 }
 
