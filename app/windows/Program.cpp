@@ -5,7 +5,7 @@
 #include "app/windows/Form1Text.h"
 #include "app/windows/Unit1.h"
 #include "platform/logic/InstanceLock.h"
-#include "platform/logic/WriteOnExit.h"
+#include "platform/logic/ExitHook.h"
 #include "platform/windows/Dialogs.h"
 #include "platform/windows/EndSignals.h"
 
@@ -28,7 +28,7 @@ int RunProgram(InstanceLock& lock, const std::string& programDir,
             // ends as when the user closes its window: the memo is written first.
             EndSignals endSignals([&form] { form.close(); });
             // When the display goes, Qt ends the program with exit() and no close.
-            WriteOnExit lastWrite([&form] { form.WriteMemoAtExit(); });
+            ExitHook lastWrite([&form] { form.WriteMemoAtExit(); });
             form.show();
             runLoop();
         }

@@ -2,12 +2,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTranslator>
-#include <cstdlib>
+#include <filesystem>
+
+#include "platform/logic/ExitHook.h"
 
 QTranslator* InstallQtTranslations(QCoreApplication& app, const QLocale& locale) {
     if (locale.language() != QLocale::Japanese) return nullptr;
@@ -34,29 +37,23 @@ void PointQtSettingsAt(const QString& folder) {
 // A folder path under a device file: no folder can be made there, so Qt writes nothing.
 const QString kNowhere = QStringLiteral("/dev/null/Quillora");
 
-// The folder of the object alive now. Qt ends the program with exit() when the display
-// goes, past every destructor on the stack: the folder is removed from there as well.
-QTemporaryDir* g_liveFolder = nullptr;
-
-void RemoveLiveFolder() {
-    if (!g_liveFolder) return;
-    g_liveFolder->remove();
-    PointQtSettingsAt(kNowhere);  // Qt's own clean-up after this must not make it again
-}
-
 }  // namespace
 
 QtStateForTheRun::QtStateForTheRun()
     : folder_(std::make_unique<QTemporaryDir>(QDir::tempPath() +
                                               QStringLiteral("/Quillora-Qt-XXXXXX"))) {
     PointQtSettingsAt(folder_->isValid() ? folder_->path() : kNowhere);
-    static const bool registered = std::atexit(RemoveLiveFolder) == 0;
-    (void)registered;
-    g_liveFolder = folder_.get();
+    if (!folder_->isValid()) return;
+    // Qt ends the program with exit() when the display goes, past the destructor. Qt's
+    // own statics may be gone by then: the folder goes without Qt.
+    removeAtExit_ = std::make_unique<ExitHook>([path = QFile::encodeName(folder_->path()).toStdString()] {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    });
 }
 
 QtStateForTheRun::~QtStateForTheRun() {
-    g_liveFolder = nullptr;
+    removeAtExit_.reset();
     folder_.reset();
     // A Qt dialog that outlives this object (the colour dialog writes its custom colours
     // when it goes) must not make the folder again.

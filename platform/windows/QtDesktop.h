@@ -6,6 +6,7 @@
 
 class QCoreApplication;
 class QLocale;
+class ExitHook;
 class QTemporaryDir;
 class QTranslator;
 
@@ -19,7 +20,7 @@ QTranslator* InstallQtTranslations(QCoreApplication& app, const QLocale& locale)
 // is its own settings file, so while an object of this class lives, Qt keeps that state
 // in a temporary folder that goes away with the object, or at exit() while it lives:
 // Qt's dialogs remember within a run and leave nothing behind. Make it before the first
-// Qt dialog. One object at a time.
+// Qt dialog.
 class QtStateForTheRun {
 public:
     QtStateForTheRun();
@@ -29,4 +30,5 @@ public:
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<ExitHook> removeAtExit_;
 };

@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -290,13 +291,30 @@ RunResult KillAndRestart(const std::string& program, const std::string& runDir, 
     return result;
 }
 
-// The program keeps one instance per user: a copy the user is running (or another
-// test's) would refuse every start here.
-bool AnotherInstanceRuns() {
-    InstanceLock probe;
-    std::string error;
-    return probe.Acquire(&error) == InstanceLock::Result::AlreadyRunning;
-}
+// The program keeps one instance per user: the tests here take turns, whichever of them
+// ctest runs side by side, and a copy the user is running would refuse every start.
+class ProgramTurn {
+public:
+    ProgramTurn() {
+        const auto path = std::filesystem::temp_directory_path() / "quillora-real-program-tests.lock";
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    }
+    ~ProgramTurn() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ProgramTurn(const ProgramTurn&) = delete;
+    ProgramTurn& operator=(const ProgramTurn&) = delete;
+
+    bool AnotherInstanceRuns() const {
+        InstanceLock probe;
+        std::string error;
+        return probe.Acquire(&error) == InstanceLock::Result::AlreadyRunning;
+    }
+
+private:
+    int fd_ = -1;
+};
 
 uint32_t SeedFromEnvironment() {
     const char* seed = std::getenv("QUILLORA_KILL_SEED");
@@ -306,7 +324,8 @@ uint32_t SeedFromEnvironment() {
 TEST(Form1RecoveryKill, TheNextStartOffersTheTextTheProgramHeldAtMostTenSecondsBefore) {
     const char* runsText = std::getenv("QUILLORA_KILL_RUNS");
     const int runs = runsText ? std::atoi(runsText) : 16;
-    if (AnotherInstanceRuns()) GTEST_SKIP() << "another instance of the program runs for this user";
+    ProgramTurn turn;
+    if (turn.AnotherInstanceRuns()) GTEST_SKIP() << "another instance of the program runs for this user";
     const uint32_t seed = SeedFromEnvironment();
     std::printf("seed %u, %d runs\n", seed, runs);
     filetest::TempFolder base;
@@ -347,8 +366,9 @@ TEST(Form1RecoveryKill, TheNextStartOffersTheTextTheProgramHeldAtMostTenSecondsB
 }
 
 // The program typed into, then ended from outside without its window being closed, by
-// end(child) once every key went in. The memo must then hold every key, with no recovery
-// copy and no temporary folder left. Returns the program's exit code.
+// end(child) once every key went in and the recovery copy was made. The memo must then
+// hold every key, with no recovery copy and no temporary folder left. Returns the
+// program's exit code.
 template <typename End>
 int TypeThenEnd(const std::string& display, End end) {
     filetest::TempFolder base;
@@ -372,26 +392,35 @@ int TypeThenEnd(const std::string& display, End end) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    // The recovery copy comes after a pause of two seconds: the end finds one to remove.
+    const std::string recoveryFolder = recovery::FolderFor(runDir + "/state", "");
+    while (!std::filesystem::exists(recoveryFolder) || filetest::Listing(recoveryFolder).empty()) {
+        if (NowNs() > limit) {
+            ADD_FAILURE() << "no recovery copy was made";
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     end(typing);
     const int exitCode = typing.WaitForExit(std::chrono::seconds(20));
 
     EXPECT_EQ(filetest::Slurp(runDir + "/prog/output.txt"), TextAfter(plan, plan.keys.size()));
-    const std::string recoveryFolder = recovery::FolderFor(runDir + "/state", "");
-    if (std::filesystem::exists(recoveryFolder))
-        EXPECT_TRUE(filetest::Listing(recoveryFolder).empty()) << "a recovery copy was left";
+    EXPECT_TRUE(filetest::Listing(recoveryFolder).empty()) << "the recovery copy was left";
     EXPECT_TRUE(filetest::Listing(runDir + "/tmp").empty()) << "a temporary folder was left";
     return exitCode;
 }
 
 TEST(Form1RecoveryKill, ASigtermWhileTypingWritesTheMemoAsClosingDoes) {
-    if (AnotherInstanceRuns()) GTEST_SKIP() << "another instance of the program runs for this user";
+    ProgramTurn turn;
+    if (turn.AnotherInstanceRuns()) GTEST_SKIP() << "another instance of the program runs for this user";
     EXPECT_EQ(TypeThenEnd({}, [](Child& c) { c.Signal(SIGTERM); }), 0);
 }
 
 // Qt ends the program with exit(1) when the X server goes (the session ends), past the
 // window's close; the memo is written all the same.
 TEST(Form1RecoveryKill, TheDisplayGoingWhileTypingStillWritesTheMemo) {
-    if (AnotherInstanceRuns()) GTEST_SKIP() << "another instance of the program runs for this user";
+    ProgramTurn turn;
+    if (turn.AnotherInstanceRuns()) GTEST_SKIP() << "another instance of the program runs for this user";
     auto server = std::make_unique<xtest::XvfbServer>();
     ASSERT_FALSE(server->Display().isEmpty()) << "Xvfb did not start";
     const int exitCode = TypeThenEnd(server->Display().toStdString(), [&](Child&) { server.reset(); });
