@@ -190,7 +190,7 @@ private:
                     int foldNow, int foldPrev, int token, int annotationLines);
     void OnStyleNeeded(int position);
     void ScanVisibleLines();
-    void ShowCaretAfterWrapping();
+    void ShowCaretAfterLayout();
     void MoveUnscanned(bool insertion, long position, long length);
     void MovePlainFrom(bool insertion, long position, long length);
     void StylePlain(long from, long to);

@@ -70,14 +70,18 @@ void SynEdit::keyPressEvent(QKeyEvent* e) {
         return;
     }
     if (ClipboardKey(e)) return;
-    if (wordWrap_ && (e->modifiers() & Qt::ControlModifier) &&
-        (e->key() == Qt::Key_End || e->key() == Qt::Key_Home)) {
-        // A jump to either end of the text: Scintilla would first lay out every line
-        // not laid out yet (seconds in a large memo). With wrapping switched off for the
-        // jump it lays out what is shown and the rest in idle time, as after opening.
-        SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
-        QsciScintilla::keyPressEvent(e);
-        ShowCaretAfterWrapping();
+    const Qt::KeyboardModifiers jumpMods = e->modifiers() & ~Qt::KeypadModifier;
+    if (wordWrap_ && (e->key() == Qt::Key_End || e->key() == Qt::Key_Home) &&
+        (jumpMods == Qt::ControlModifier || jumpMods == (Qt::ControlModifier | Qt::ShiftModifier))) {
+        // A jump to either end of the text. Scintilla's own command first lays out every
+        // line not laid out yet (seconds in a large memo); placing the caret and scrolling
+        // to it lays out what is shown, and the idle layout of the rest goes on from where
+        // it was.
+        const long to = e->key() == Qt::Key_End ? DocLength() : 0;
+        const long anchor = (jumpMods & Qt::ShiftModifier) ? SendScintilla(SCI_GETANCHOR) : to;
+        SendScintilla(SCI_SETSEL, static_cast<unsigned long>(anchor), to);
+        SendScintilla(SCI_CHOOSECARETX);
+        ShowCaretAfterLayout();
         return;
     }
     if (e->key() == Qt::Key_Insert && !(e->modifiers() & ~Qt::KeypadModifier))

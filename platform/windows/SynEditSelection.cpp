@@ -114,10 +114,10 @@ std::optional<SelectionStep> SynEdit::StepFrom(const SelectionExtent& from) cons
     return step;
 }
 
-// Wrapping on again after a jump: the shown lines are laid out by a paint, which makes
-// them taller, and only then is the caret brought into view.
-void SynEdit::ShowCaretAfterWrapping() {
-    SendScintilla(SCI_SETWRAPMODE, SC_WRAP_WORD);
+// After a jump the caret was scrolled to by line heights still estimated where the text
+// is not laid out yet: a paint lays out the shown lines, which may make them taller, and
+// only then is the caret brought into view.
+void SynEdit::ShowCaretAfterLayout() {
     viewport()->repaint();
     SendScintilla(SCI_SCROLLCARET);
 }
@@ -127,10 +127,9 @@ void SynEdit::SetSelStart(long long offset) {
     const long line = SendScintilla(SCI_LINEFROMPOSITION, pos);
     const long shown = SendScintilla(SCI_DOCLINEFROMVISIBLE, SendScintilla(SCI_GETFIRSTVISIBLELINE));
     if (wordWrap_ && std::abs(line - shown) > 1000) {
-        // A jump far away (a match far down): laid out like Ctrl+End (see keyPressEvent).
-        SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
+        // A jump far away (a match far down): shown like Ctrl+End (see keyPressEvent).
         SendScintilla(SCI_GOTOPOS, pos);
-        ShowCaretAfterWrapping();
+        ShowCaretAfterLayout();
         return;
     }
     SendScintilla(SCI_GOTOPOS, pos);

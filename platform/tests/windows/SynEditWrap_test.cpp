@@ -144,4 +144,43 @@ TEST(SynEditWrap, TextBelowTheViewWrapsByItsRunsOnceShown) {
               (std::vector<std::string>{"The quick brown ", "fox jumps over the ", "lazy dog"}));
 }
 
+// Ctrl+End and Ctrl+Home in a large wrapped text: the caret goes to the end asked for and
+// is shown, Shift selects from where it was, and the layout done in idle time so far is
+// kept (the count of rows never falls back to one a line).
+TEST(SynEditWrap, JumpsToEitherEndShowTheCaretAndKeepTheLayoutDone) {
+    std::string text;
+    while (text.size() < 6000000) text += "日本語のメモを端で折り返して二行にする長い行です\r\n";
+    WrappingEditor w(text.c_str(), 20);
+    const long lastLine = w.e.SendScintilla(Sci::SCI_GETLINECOUNT) - 1;
+    const long length = w.e.SendScintilla(Sci::SCI_GETLENGTH);
+    auto rows = [&] { return w.e.SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, lastLine); };
+    auto caretShown = [&] {
+        const long y = w.e.SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL,
+                                         w.e.SendScintilla(Sci::SCI_GETCURRENTPOS));
+        return y >= 0 && y < w.e.viewport()->height();
+    };
+    QTest::qWait(100);  // part of the idle layout
+    struct Jump {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        long caret, anchor;
+    };
+    const Jump jumps[] = {{Qt::Key_End, Qt::ControlModifier, length, length},
+                          {Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier, 0, length},
+                          {Qt::Key_Home, Qt::ControlModifier, 0, 0},
+                          {Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, length, 0}};
+    for (const Jump& j : jumps) {
+        SCOPED_TRACE(std::string(j.key == Qt::Key_End ? "End" : "Home") +
+                     (j.mods & Qt::ShiftModifier ? " with Shift" : ""));
+        const long before = rows();
+        QTest::keyClick(&w.e, j.key, j.mods);
+        EXPECT_GE(rows(), before) << "the layout started over";
+        EXPECT_EQ(w.e.SendScintilla(Sci::SCI_GETCURRENTPOS), j.caret);
+        EXPECT_EQ(w.e.SendScintilla(Sci::SCI_GETANCHOR), j.anchor);
+        EXPECT_TRUE(caretShown());
+        QTest::qWait(20);
+    }
+    EXPECT_GT(rows(), lastLine) << "the lines were never wrapped";
+}
+
 }  // namespace
