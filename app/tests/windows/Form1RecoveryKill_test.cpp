@@ -58,13 +58,12 @@ std::string Unhex(const std::string& hex) {
 // One start of the real program with the typist in it.
 class Child {
 public:
-    using Environment = std::vector<std::pair<std::string, std::string>>;
     // display: the X display to run on; empty for none (Qt's offscreen platform).
     Child(const std::string& program, const std::string& runDir, const std::string& plan,
           const std::string& log, const std::string& display = {}) {
         std::vector<std::string> env;
-        Environment ours = {
-            {"QT_QPA_PLATFORM", "offscreen"},  // first
+        std::vector<std::pair<std::string, std::string>> ours = {
+            {"QT_QPA_PLATFORM", display.empty() ? "offscreen" : "xcb"},
             {"XDG_STATE_HOME", runDir + "/state"},
             {"XDG_RUNTIME_DIR", runDir + "/runtime"},
             {"XDG_CONFIG_HOME", runDir + "/config"},
@@ -72,10 +71,7 @@ public:
             {"LD_PRELOAD", QUILLORA_TYPIST_MODULE},
             {"QUILLORA_TYPIST", plan},
             {"QUILLORA_TYPIST_LOG", log}};
-        if (!display.empty()) {
-            ours.front().second = "xcb";
-            ours.emplace_back("DISPLAY", display);
-        }
+        if (!display.empty()) ours.emplace_back("DISPLAY", display);
         for (char** e = environ; *e; ++e) {
             std::string entry = *e;
             bool replaced = false;
