@@ -41,6 +41,8 @@ void TForm1::BuildWindow() {
     BuildPrintPanels();  // the editor's panel and the preview's
     AutoBackUpTimer = new QTimer(this);
     AutoBackUpTimer->setInterval(60000);
+    OutsideChangeTimer = new QTimer(this);
+    OutsideChangeTimer->setInterval(1500);  // a stat of one file: cheap
     BuildActions();
     BuildMenus();
     BuildStatusBar();
@@ -195,12 +197,21 @@ void TForm1::BuildStatusBar() {
             statusBar()->addWidget(StatusPanels[i], 1);  // the last panel takes the rest
         }
     }
+    // Notices come and go on the right, past the panels the program always shows.
+    NoticePanel = new QLabel(this);
+    NoticePanel->setObjectName(QStringLiteral("NoticePanel"));
+    NoticePanel->setVisible(false);
+    statusBar()->addPermanentWidget(NoticePanel);
+    noticeClear_ = new QTimer(this);
+    noticeClear_->setSingleShot(true);
+    connect(noticeClear_, &QTimer::timeout, this, [this] { ShowNotice({}); });
     statusBar()->setSizeGripEnabled(true);
 }
 
 void TForm1::ConnectHandlers() {
     connect(SynEdit1, &SynEdit::Changed, this, &TForm1::SynEdit1Change);
     connect(SynEdit1, &SynEdit::FilesDropped, this, &TForm1::SynEdit1DropFiles);
+    connect(OutsideChangeTimer, &QTimer::timeout, this, &TForm1::CheckOutsideChange);
     connect(ChangeMemo, &QAction::triggered, this, &TForm1::ChangeMemoExecute);
     connect(TurnBack, &QAction::triggered, this, [this] {
         TurnBackExecute();

@@ -72,6 +72,7 @@ bool TForm1::LoadMemo() {
     SynEdit1->SetText(bytes);
     std::string().swap(MemoCopy);
     memoCopyStale_ = true;
+    unsavedEdits_ = false;
     return true;
 }
 
@@ -90,12 +91,23 @@ std::string TForm1::MemoBytesOf(std::string document) {
 bool TForm1::WriteMemoCopy(const std::string& path) {
     std::string error;
     const std::string& bytes = CurrentMemoCopy();
-    return path == MemoFilePath && MemoFileStream.IsOpen()
-               ? MemoFileStream.Rewrite(bytes, &error)
-               : WriteWholeFile(path, bytes, &error);
+    if (path != MemoFilePath || !MemoFileStream.IsOpen()) return WriteWholeFile(path, bytes, &error);
+    // Written in place, a kill halfway would leave a mix of old and new bytes: the new
+    // ones are in the recovery copy, on disk, before the first byte changes.
+    const bool written =
+        MemoFileStream.Rewrite(bytes, &error, [&] { Recovery->SecureInPlaceWrite(bytes); });
+    if (written) unsavedEdits_ = false;
+    return written;
 }
 
 bool TForm1::SaveMemoTo(const std::string& path) {
+    if (path == MemoFilePath) {
+        switch (SettleOutsideChange()) {
+            case OutsideChange::Stop: return false;
+            case OutsideChange::Settled: Recovery->MemoWritten(); return true;
+            case OutsideChange::None: break;
+        }
+    }
     bool written = WriteMemoCopy(path);
     if (!written) ShowWriteFailure(path);
     if (written && path == MemoFilePath) Recovery->MemoWritten();
@@ -106,6 +118,12 @@ void TForm1::WriteMemoAtExit() {
     // Unedited, the editor may not hold the memo at all (a switch whose memo could not
     // be read leaves it empty): nothing is written then, as on a refused memo.
     if (endRequested_ || !SynEdit1->Modified()) return;
+    // No one can be asked now: another program's change is kept beside the memo, or,
+    // when that fails, the recovery copy stays for the next start.
+    if (MemoFileStream.IsOpen() && MemoFileStream.ChangedOnDisk()) {
+        QString keptAt;
+        if (!unsavedEdits_ || !KeepOutsideVersion(&keptAt)) return;
+    }
     if (WriteMemoCopy(MemoFilePath)) Recovery->MemoWritten();
 }
 
@@ -201,6 +219,7 @@ void TForm1::SynEdit1Change() {
     if (SynEdit1->GutterShowsLineNumbers()) SetGutterDigitsFromLines();
     UpdateTitle();
     memoCopyStale_ = true;
+    unsavedEdits_ = true;
     Recovery->TextChanged();
 }
 
@@ -225,5 +244,6 @@ void TForm1::SynEdit1DropFiles(const QStringList& paths) {
     SynEdit1->SetText(text);
     MemoCopy = std::move(text);
     memoCopyStale_ = false;
+    unsavedEdits_ = true;
     Recovery->TextChanged();
 }

@@ -90,13 +90,35 @@ std::optional<RecoveryWriter::Result> MemoRecovery::TakeResult() {
 }
 
 void MemoRecovery::OnWriteFinished() {
+
     std::optional<RecoveryWriter::Result> result = TakeResult();
     if (!result || result->tag != epoch_) return;
     if (result->movedAside) asidePending_ = false;
-    // A failed write stays quiet: it is tried again later, and the memo write at closing
-    // reports its own failures.
+    // A failed write is tried again later; the user hears of it once, not at every try.
+    NoteOutcome(result->ok);
     schedule_.Finished(result->ok, Clock());
     Arm();
+}
+
+void MemoRecovery::NoteOutcome(bool ok) {
+    if (ok == !failing_) return;
+    failing_ = !ok;
+    if (failing_)  // stays until copies work again
+        form_.ShowNotice(Form1Text::kRecoveryFailing.arg(QString::fromLocal8Bit(folder_.c_str())), 0);
+    else
+        form_.ShowNotice(Form1Text::kRecoveryWorksAgain);
+}
+
+void MemoRecovery::SecureInPlaceWrite(const std::string& bytes) {
+    Forget();  // a copy finishing later must not take the place of this one
+    std::string error;
+    if (asidePending_ && recovery::CopyExists(folder_, form_.MemoFilePath) &&
+        !recovery::MoveCopyAside(folder_, form_.MemoFilePath, StampNow(), nullptr, &error)) {
+        NoteOutcome(false);
+        return;
+    }
+    asidePending_ = false;
+    NoteOutcome(recovery::WriteCopy(folder_, form_.MemoFilePath, bytes, &error));
 }
 
 void MemoRecovery::WaitForWrite() {
@@ -129,7 +151,7 @@ void MemoRecovery::OfferAfterLoad() {
     recovery::Record copy;
     switch (recovery::ReadCopy(folder_, form_.MemoFilePath, &copy)) {
         case recovery::Found::None: return;
-        case recovery::Found::Unusable: PutAside(); return;  // kept, never offered
+        case recovery::Found::Unusable: PutAsideUnusable(); return;  // kept, never offered
         case recovery::Found::Copy: break;
     }
     std::string error;
@@ -143,6 +165,18 @@ void MemoRecovery::OfferAfterLoad() {
         Restore(copy.text);
     else
         PutAside();
+}
+
+// A copy that cannot be read may still hold the user's text: it is kept, and the user
+// is told where.
+void MemoRecovery::PutAsideUnusable() {
+    std::string asidePath, error;
+    if (!recovery::MoveCopyAside(folder_, form_.MemoFilePath, StampNow(), &asidePath, &error)) {
+        asidePending_ = true;
+        asidePath = folder_ + "/" + recovery::FileNameFor(form_.MemoFilePath);
+    }
+    Dialogs::Current().Message(&form_, Form1Text::kRecoveryAside + QString::fromLocal8Bit(asidePath.c_str()),
+                               Form1Text::kCaptionWarning, Dialogs::Buttons::Ok);
 }
 
 void MemoRecovery::PutAside() {

@@ -32,6 +32,10 @@ public:
     void MemoWritten();
     // A memo was just opened: its copy, if it has one, is offered or put aside.
     void OfferAfterLoad();
+    // The memo's new bytes are about to be written over the file in place: they go into
+    // the copy first, flushed to disk, so that a kill halfway through the write leaves a
+    // copy the next start offers. Waits for any copy under way.
+    void SecureInPlaceWrite(const std::string& bytes);
 
     const std::string& Folder() const { return folder_; }
     // Milliseconds of a monotonic clock; tests put their own in place.
@@ -46,10 +50,13 @@ private:
     void OnIdle();
     void TakeSnapshot();
     void OnWriteFinished();
+    // Tells the user once when copies stop being written, and once when they work again.
+    void NoteOutcome(bool ok);
     std::optional<RecoveryWriter::Result> TakeResult();
     void Arm();
     void Forget();
     void PutAside();
+    void PutAsideUnusable();
     void Restore(const std::string& text);
     recovery::Stamp StampNow() const;
 
@@ -64,5 +71,6 @@ private:
     // A copy the user declined could not be moved aside yet: it must go before a new
     // copy may take its name.
     bool asidePending_ = false;
+    bool failing_ = false;
     std::unique_ptr<RecoveryWriter> writer_;
 };

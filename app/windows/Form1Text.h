@@ -11,6 +11,7 @@ inline const QString kModifiedMark = QStringLiteral("（更新）");
 inline const QString kCaptionError = QStringLiteral("エラー");
 inline const QString kCaptionWarning = QStringLiteral("警告");
 inline const QString kCaptionConfirm = QStringLiteral("確認");
+inline const QString kCaptionDone = QStringLiteral("完了");
 inline const QString kCannotOpen = QStringLiteral(
     "以下のファイルをオープンできません。\n別のアプリケーションで使用されていないか確認して下さい。\n");
 inline const QString kCannotWrite = QStringLiteral(
@@ -29,5 +30,24 @@ inline const QString kLineTooLong = QStringLiteral(
 inline const QString kRunningTwice = QStringLiteral("二重起動は許可されていません");
 inline const QString kRecoveryQuestion =
     QStringLiteral("前回終了時に保存されなかった内容があります。\n復元しますか？");
+
+inline const QString kRecoveryAside = QStringLiteral(
+    "読み込めない復元用のコピーがあったため、以下の場所に移しました。\n");
+inline const QString kRecoveryFailing = QStringLiteral("復元用のコピーを保存できません（%1）");
+inline const QString kRecoveryWorksAgain =
+    QStringLiteral("復元用のコピーを再び保存できるようになりました");
+
+inline const QString kOutsideChanged = QStringLiteral(
+    "以下のファイルが他のプログラムによって変更されました。\n%1\n\n"
+    "こちらで編集した内容を残しますか？\n"
+    "「はい」: 編集した内容を残します。他のプログラムによる内容は別のファイルに保存します。\n"
+    "「いいえ」: 他のプログラムによる内容を読み込みます。編集した内容は「元に戻す」で戻せます。");
+inline const QString kOutsideKept =
+    QStringLiteral("他のプログラムによる内容を以下のファイルに保存しました。\n%1");
+inline const QString kOutsideKeepFailed = QStringLiteral(
+    "他のプログラムによる内容を別のファイルに保存できないため、メモを書き込みませんでした。\n%1");
+inline const QString kOutsideReloaded = QStringLiteral("他のプログラムによる変更を読み込みました");
+inline const QString kOutsideReloadFailed =
+    QStringLiteral("他のプログラムによる変更を読み込めません");
 
 }  // namespace Form1Text

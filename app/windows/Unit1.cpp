@@ -78,6 +78,7 @@ TForm1::TForm1(std::string programDir, QWidget* parent)
     CreateMailWindows();
     // Printing, the preview's commands and the page setup dialog.
     BuildPrintComponents();
+    OutsideChangeTimer->start();
 }
 
 void TForm1::KeepSnapshotStorage(std::string storage) {

@@ -106,6 +106,17 @@ public:
     // A switch to p: existing file to open, or a new file to create.
     void SwitchMemo(const std::string& path, bool createNew);
 
+    // ---- the memo changed by another program (Form1OutsideChange.cpp) ------------------------
+    // Looks whether another program changed the memo on disk: without unsaved edits the
+    // memo is loaded again, with them the user chooses; run on a timer and before writes.
+    void CheckOutsideChange();
+    QTimer* OutsideChangeTimer = nullptr;
+
+    // ---- short notices in the status bar ---------------------------------------------------------
+    // ms 0 keeps the notice until the next one; an empty text hides the panel.
+    void ShowNotice(const QString& text, int ms = 10000);
+    QLabel* NoticePanel = nullptr;
+
     // ---- edit commands and status bar --------------------------------------------------------
     void UnDoExecute();
     void ReDoExecute();
@@ -174,6 +185,15 @@ private:
     void ShowOpenFailure(const std::string& path);
     void ShowWriteFailure(const std::string& path);
     bool WriteMemoCopy(const std::string& path);
+    enum class OutsideChange {
+        None,     // the file is as we left it, or the user keeps their text: write on
+        Settled,  // the editor now holds the file as it is: nothing to write
+        Stop,     // the user took the other version, or it could not be kept: no write
+    };
+    OutsideChange SettleOutsideChange();
+    bool KeepOutsideVersion(QString* keptAt);
+    void TakeOutsideVersion();
+    void ReloadMemoKeepingCaret();
     void OnIdle();
     QString SelectionPanel();
     QAction* NewAction(const char* caption, const QKeySequence& key = {});
@@ -187,6 +207,10 @@ private:
     int32_t startCursor_ = 0;
     std::string MemoCopy;
     bool memoCopyStale_ = false;
+    // The editor holds text the memo file lacks (edits since it was last read or written).
+    bool unsavedEdits_ = false;
+    bool settlingOutsideChange_ = false;
+    QTimer* noticeClear_ = nullptr;
     MemoFit memoFit_ = MemoFit::Fits;  // why the last LoadMemo refused the memo
     BackupFailureNotice backupNotice_;
     void BackupWritten(BackupWriter::Result result);

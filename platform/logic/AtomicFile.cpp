@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <functional>
 
 #include "platform/logic/FileError.h"
 #include "platform/logic/FileIdentity.h"
@@ -19,6 +20,9 @@ struct WriteRequest {
     std::string_view data;
     int heldFd = -1;        // our locked descriptor of the file at the path, or -1
     bool keepOpen = false;  // hand back a locked descriptor of the written file
+    // Runs before a byte is written in place, so the caller can put the new content
+    // somewhere safe first: a write killed in place leaves a mix of old and new bytes.
+    const std::function<void()>* beforeInPlace = nullptr;
 };
 
 // How a replacing write ended: done, not possible without changing what the file is
@@ -129,6 +133,12 @@ int Write(const std::string& path, const WriteRequest& r, WriteMethod* method, s
         SetError(error, "not a regular file:", target, EINVAL);
         return -1;
     }
+    // Replacing needs only the folder's permission: a file the user may not write must
+    // not be swapped for a new one that merely looks the same.
+    if (exists && !MayWriteFile(target, old)) {
+        SetError(error, "no permission to write", target, errno);
+        return -1;
+    }
     if (!exists || old.st_nlink == 1) {
         Attempt a = Replace(target, exists ? &old : nullptr, r, error);
         if (a.outcome == Outcome::Done && method) *method = WriteMethod::Replaced;
@@ -137,6 +147,7 @@ int Write(const std::string& path, const WriteRequest& r, WriteMethod* method, s
     }
     // The held descriptor serves only while it still is the file at the path.
     bool held = r.heldFd >= 0 && IdentityOfDescriptor(r.heldFd) == IdentityOf(old);
+    if (r.beforeInPlace && *r.beforeInPlace) (*r.beforeInPlace)();
     int fd = WriteInPlace(target, held ? r.heldFd : -1, r, error);
     if (fd < 0) return -1;
     if (error) error->clear();  // what stopped the replacement is no failure now
@@ -145,6 +156,20 @@ int Write(const std::string& path, const WriteRequest& r, WriteMethod* method, s
 }
 
 }  // namespace
+
+bool MayWriteFile(const std::string& path, const struct stat& st) {
+    // Only a denial counts: on a medium remounted read-only a descriptor we already
+    // hold may still write, and the write itself says when it cannot.
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM))
+        return false;
+    // The superuser passes every permission check; a file marked read-only for everyone
+    // is still one its owner meant to keep as it is.
+    if (::geteuid() == 0 && (st.st_mode & 0222) == 0) {
+        errno = EACCES;
+        return false;
+    }
+    return true;
+}
 
 std::string ResolveFinalTarget(const std::string& path, std::string* error) {
     if (path.empty()) {
@@ -179,8 +204,9 @@ int WriteFileAtomicallyLocked(const std::string& path, std::string_view data, st
 }
 
 int RewriteHeldFile(const std::string& path, int heldFd, std::string_view data,
-                    std::string* error, WriteMethod* method) {
-    return Write(path, {data, heldFd, true}, method, error);
+                    std::string* error, WriteMethod* method,
+                    const std::function<void()>& beforeInPlace) {
+    return Write(path, {data, heldFd, true, &beforeInPlace}, method, error);
 }
 
 bool ReadWholeFile(const std::string& path, std::string* out, std::string* error) {

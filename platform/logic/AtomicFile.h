@@ -8,7 +8,7 @@
 // folder does not let us create a file, the file has more than one link, or its owner,
 // group or attributes cannot be carried over, a replacement would make a different file
 // (or fail where the file itself may be written), so the file is written in place
-// instead: room for the new length is reserved first (on a full disk that fails before a
+// instead (the caller may first put the new content somewhere safe, see RewriteHeldFile): room for the new length is reserved first (on a full disk that fails before a
 // byte changes), then all the new bytes go from offset 0, then the length is set and the
 // file flushed. Either way a failure is reported.
 //
@@ -21,6 +21,9 @@
 // A symbolic link is written through: its final target is written and the link stays.
 #pragma once
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -45,9 +48,16 @@ int WriteFileAtomicallyLocked(const std::string& path, std::string_view data,
 // path. Returns the descriptor holding the file afterwards, still locked, so the file is
 // never unlocked in between: a new descriptor when the file was replaced (the caller
 // then closes heldFd), or heldFd itself when it was written in place. -1 on failure:
-// heldFd is still open and locked.
+// heldFd is still open and locked. beforeInPlace, when set, runs just before the file
+// is written in place (never before a replacement).
 int RewriteHeldFile(const std::string& path, int heldFd, std::string_view data,
-                    std::string* error, WriteMethod* method = nullptr);
+                    std::string* error, WriteMethod* method = nullptr,
+                    const std::function<void()>& beforeInPlace = {});
+
+// Whether the user may write the existing file at path (st: its status): its permission
+// bits allow it, and for the superuser, it is not marked read-only for everyone. errno
+// says why not.
+bool MayWriteFile(const std::string& path, const struct stat& st);
 
 // Removes from folder the temporaries of replacing writes that were killed midway: our
 // own hidden ".<name>.tmp-…" files that no living writer holds locked.

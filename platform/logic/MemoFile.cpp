@@ -17,17 +17,22 @@ namespace {
 // How often Open follows a path whose file is being replaced under it.
 constexpr int kOpenAttempts = 100;
 
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
 }  // namespace
 
 MemoFile::~MemoFile() { Close(); }
 
 MemoFile::MemoFile(MemoFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+    : fd_(std::exchange(other.fd_, -1)), seen_(other.seen_), path_(std::move(other.path_)) {}
 
 MemoFile& MemoFile::operator=(MemoFile&& other) noexcept {
     if (this != &other) {
         Close();
         fd_ = std::exchange(other.fd_, -1);
+        seen_ = other.seen_;
         path_ = std::move(other.path_);
     }
     return *this;
@@ -61,6 +66,12 @@ bool MemoFile::Open(const std::string& path, std::string* error) {
             SetError(error, "not a regular file:", path, EINVAL);
             return false;
         }
+        if (!MayWriteFile(path, st)) {
+            int err = errno;
+            ::close(fd);
+            SetError(error, "no permission to write", path, err);
+            return false;
+        }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             int err = errno;
             ::close(fd);
@@ -76,6 +87,7 @@ bool MemoFile::Open(const std::string& path, std::string* error) {
         if (IdentityOf(path) == IdentityOf(st)) {
             fd_ = fd;
             path_ = path;
+            NoteSeen({});  // its content is learnt when it is read
             return true;
         }
         ::close(fd);
@@ -86,7 +98,7 @@ bool MemoFile::Open(const std::string& path, std::string* error) {
 
 // Read straight into a buffer of the file's size (and a little over, so that a line end
 // added afterwards does not move the text): a large memo is not copied as it grows.
-bool MemoFile::ReadAll(std::string* out, std::string* error) const {
+bool MemoFile::ReadAll(std::string* out, std::string* error) {
     if (fd_ < 0) {
         SetError(error, "not open:", path_, EBADF);
         return false;
@@ -110,11 +122,13 @@ bool MemoFile::ReadAll(std::string* out, std::string* error) const {
         size += static_cast<std::size_t>(n);
     }
     bytes.resize(size);
+    NoteSeen(bytes);
     *out = std::move(bytes);
     return true;
 }
 
-bool MemoFile::Rewrite(std::string_view data, std::string* error) {
+bool MemoFile::Rewrite(std::string_view data, std::string* error,
+                       const std::function<void()>& beforeInPlace) {
     if (fd_ < 0) {
         SetError(error, "not open:", path_, EBADF);
         return false;
@@ -122,11 +136,34 @@ bool MemoFile::Rewrite(std::string_view data, std::string* error) {
     // A replacement is locked before it takes the name, so the memo is never unlocked
     // in between; the old file's lock goes with its descriptor. Written in place, the
     // file stays the one we hold.
-    int fd = RewriteHeldFile(path_, fd_, data, error);
+    int fd = RewriteHeldFile(path_, fd_, data, error, nullptr, beforeInPlace);
     if (fd < 0) return false;
     if (fd != fd_) ::close(fd_);
     fd_ = fd;
+    NoteSeen(data);
     return true;
+}
+
+void MemoFile::NoteSeen(std::string_view content) {
+    struct stat st;
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return;
+    seen_ = {IdentityOf(st), st.st_size, st.st_mtim, std::hash<std::string_view>{}(content)};
+}
+
+bool MemoFile::ChangedOnDisk() {
+    if (fd_ < 0) return false;
+    struct stat st;
+    if (::stat(path_.c_str(), &st) != 0) return false;  // nothing there to lose
+    if (IdentityOf(st) == seen_.id && st.st_size == seen_.size && SameTime(st.st_mtim, seen_.mtime))
+        return false;
+    // Touched, or saved again unchanged by another program: the same bytes are no change.
+    std::string now;
+    if (st.st_size != seen_.size || !ReadWholeFile(path_, &now, nullptr) ||
+        std::hash<std::string_view>{}(now) != seen_.hash)
+        return true;
+    seen_.id = IdentityOf(st);
+    seen_.mtime = st.st_mtim;
+    return false;
 }
 
 std::optional<FileIdentity> MemoFile::Identity() const { return IdentityOfDescriptor(fd_); }

@@ -136,6 +136,27 @@ TEST(Form1Faults, SettingsFileNotWritableAtClosingKeepsTheWindowOpen) {
     EXPECT_NE(filetest::Slurp(folder.Ini()).find("WindowWidth=640"), std::string::npos);
 }
 
+// Marked read-only by its user, the settings file is theirs to keep: closing neither
+// writes it nor puts a new file in its place, and says so as for any file it cannot write.
+TEST(Form1Faults, SettingsFileMarkedReadOnlyIsNotReplacedAtClosing) {
+    ProgramFolder folder;
+    FakeDialogs dialogs;
+    auto form = Start(folder);
+    Type(*form, "memo");
+    const std::string before = filetest::Slurp(folder.Ini());
+    const std::optional<FileIdentity> inode = IdentityOf(folder.Ini());
+    ASSERT_EQ(::chmod(folder.Ini().c_str(), 0444), 0);
+    EXPECT_FALSE(CloseForm(*form));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              QStringLiteral("ファイル %1 を作成できません").arg(QString::fromStdString(folder.Ini())));
+    EXPECT_EQ(filetest::Slurp(folder.Ini()), before);
+    EXPECT_EQ(IdentityOf(folder.Ini()), inode) << "replaced";
+    EXPECT_EQ(filetest::ModeOf(folder.Ini()), 0444u);
+    ASSERT_EQ(::chmod(folder.Ini().c_str(), 0644), 0);
+    EXPECT_TRUE(CloseForm(*form));
+}
+
 TEST(Form1Faults, SettingsFileNotCreatableEndsTheStart) {
     std::string why;
     auto readOnly = filetest::ReadOnlyFolder::Make({}, &why);

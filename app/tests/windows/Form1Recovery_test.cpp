@@ -216,7 +216,7 @@ TEST(Form1Recovery, NoKeepsTheMemoAndPutsTheCopyAsideWithATimeStamp) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST(Form1Recovery, ADamagedCopyIsNeverOfferedButKept) {
+TEST(Form1Recovery, ADamagedCopyIsNeverOfferedButKeptAndTheUserToldWhere) {
     ProgramFolder folder;
     filetest::Spit(folder.Memo(), "memo\r\n");
     PutCopy(folder.Memo(), "longer unsaved text\r\n");
@@ -226,11 +226,14 @@ TEST(Form1Recovery, ADamagedCopyIsNeverOfferedButKept) {
     filetest::Spit(path, damaged);
     FakeDialogs dialogs;
     auto form = Start(folder);
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_FALSE(Asked(dialogs));
     EXPECT_EQ(form->SynEdit1->Text(), "memo\r\n");
     std::vector<std::string> declined = DeclinedCopies();
     ASSERT_EQ(declined.size(), 1u);
     EXPECT_EQ(filetest::Slurp(declined[0]), damaged);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, Form1Text::kRecoveryAside + QString::fromStdString(declined[0]));
+    EXPECT_EQ(dialogs.messages[0].caption, Form1Text::kCaptionWarning);
 }
 
 TEST(Form1Recovery, SwitchingToAMemoWithACopyOffersIt) {
@@ -281,12 +284,12 @@ TEST(Form1Recovery, AFullDiskForTheCopiesCostsNoTextAndShowsNoBox) {
     ::setenv("XDG_STATE_HOME", disk.path().c_str(), 1);
     FakeDialogs dialogs;
     auto form = Start(folder);
+    FakeClock clock(*form);  // before the first edit, whose time the schedule keeps
     // Past the file-size limit where the disk is no tmpfs, under it where it is.
     filetest::Spit(folder.Memo(), "");
     form->SynEdit1->SetSelTextExternal(std::string(filetest::FullDiskFolder::kLimit + 100, 'z') + "\r\n");
     form->SynEdit1->SetSelStart(0);
     disk.Fill();
-    FakeClock clock(*form);
     std::string typed;
     for (int second = 0; second < 120; ++second) {
         Type(*form, "k");
@@ -296,8 +299,12 @@ TEST(Form1Recovery, AFullDiskForTheCopiesCostsNoTextAndShowsNoBox) {
     EXPECT_TRUE(dialogs.messages.empty()) << disk.method();
     EXPECT_FALSE(CopyOf(folder.Memo()));
     EXPECT_TRUE(form->Recovery->Schedule().Unsaved());
+    // Said once, in the status bar, and kept there while it lasts.
+    EXPECT_TRUE(form->NoticePanel->isVisibleTo(form.get()));
+    EXPECT_EQ(form->NoticePanel->text(), Form1Text::kRecoveryFailing.arg(QString::fromStdString(StateFolder())));
     disk.MakeRoom();
     clock.Advance(RecoverySchedule::kMaxRetryMs);
+    EXPECT_EQ(form->NoticePanel->text(), Form1Text::kRecoveryWorksAgain);
     ASSERT_TRUE(CopyOf(folder.Memo()));
     EXPECT_EQ(CopyOf(folder.Memo())->text, form->CurrentMemoCopy());
     EXPECT_EQ(form->CurrentMemoCopy().substr(0, 121), typed + "z");
@@ -325,6 +332,12 @@ TEST(Form1Recovery, WritingAtExitWritesAnEditedMemoInPlaceOfItsCopy) {
     form->WriteMemoAtExit();
     EXPECT_EQ(filetest::Slurp(folder.Memo()), "ab\r\n");
     EXPECT_FALSE(CopyOf(folder.Memo()));
+    // The other program's text, which no one could be asked about, stays beside the memo.
+    std::vector<std::string> outside;
+    for (const std::string& name : filetest::Listing(folder / ""))
+        if (name.starts_with("output.outside-")) outside.push_back(name);
+    ASSERT_EQ(outside.size(), 1u);
+    EXPECT_EQ(filetest::Slurp(folder / outside[0]), "changed elsewhere\r\n");
     EXPECT_TRUE(dialogs.messages.empty());
     ASSERT_TRUE(CloseForm(*form));
 }
@@ -369,6 +382,7 @@ TEST(Form1Recovery, AReadOnlyStateFolderCostsNoTextAndShowsNoBox) {
         clock.Advance(1000);
     }
     EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(form->NoticePanel->text(), Form1Text::kRecoveryFailing.arg(QString::fromStdString(StateFolder())));
     EXPECT_FALSE(std::filesystem::exists(readOnly->path() + "/Quillora"));
     EXPECT_EQ(form->SynEdit1->Text(), typed);
     ASSERT_TRUE(CloseForm(*form));

@@ -227,6 +227,49 @@ TEST_F(WriteRule, ExtendedAttributesSurviveAReplacement) {
     EXPECT_EQ(std::string(value), "kept");
 }
 
+// A file marked read-only is not the user's to write, whatever its folder allows: it is
+// neither written in place nor swapped for a new file that only looks the same.
+TEST_F(WriteRule, AFileMarkedReadOnlyIsNeitherWrittenNorReplaced) {
+    const bool viaSetpriv = SetprivWorks();
+    int n = 0;
+    for (bool asNobody : {false, true}) {
+        if (asNobody && !viaSetpriv) continue;
+        for (bool asMemo : {false, true}) {
+            SCOPED_TRACE(std::string(asNobody ? "uid 65534" : "as ourselves") +
+                         (asMemo ? ", held as the memo" : ", plain write"));
+            const uid_t owner = asNobody ? kNobody : ::geteuid();
+            const Situation s{"read-only file", {owner, owner, 0755}, {owner, owner, 0444}, false, false, false, kWriteFailed};
+            std::string file = SetUpSituation(s, "ro" + std::to_string(n++), asNobody);
+            const std::string old = Slurp(file);
+            const auto identity = IdentityOf(file);
+            const int result = asNobody ? WriteAsNobody(file, "new\r\n", asMemo, false)
+                                        : WriteAsAsked(file.c_str(), "new\r\n", asMemo);
+            EXPECT_EQ(result, asMemo ? kOpenFailed : kWriteFailed);
+            EXPECT_EQ(Slurp(file), old);
+            EXPECT_EQ(IdentityOf(file), identity) << "replaced";
+            EXPECT_EQ(What(file).mode, 0444u);
+        }
+    }
+}
+
+// What is written in place can be put somewhere safe first; a replacement needs not.
+TEST(WriteInPlace, TheCallerHearsOfAnInPlaceWriteBeforeAByteChanges) {
+    filetest::TempFolder dir;
+    const std::string memo = dir / "memo.txt";
+    for (bool linked : {true, false}) {
+        SCOPED_TRACE(linked ? "hard-linked: in place" : "one link: replaced");
+        Spit(memo, "old text\r\n");
+        if (linked) ::link(memo.c_str(), (dir / "link.txt").c_str());
+        MemoFile file;
+        ASSERT_TRUE(file.Open(memo, nullptr));
+        std::vector<std::string> seen;
+        ASSERT_TRUE(file.Rewrite("new text\r\n", nullptr, [&] { seen.push_back(Slurp(memo)); }));
+        EXPECT_EQ(seen, linked ? std::vector<std::string>{"old text\r\n"} : std::vector<std::string>{});
+        EXPECT_EQ(Slurp(memo), "new text\r\n");
+        ::unlink((dir / "link.txt").c_str());
+    }
+}
+
 // In place on a full disk: the room is asked for before any byte changes.
 TEST(WriteInPlace, FullDiskLeavesTheOldContent) {
     filetest::FullDiskFolder disk;
