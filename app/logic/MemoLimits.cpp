@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/logic/LineSplit.h"
 
 std::uint64_t LargestMemoFor(std::uint64_t availableMemory) {
     if (availableMemory == 0) return kLargestMemo;
@@ -25,17 +24,6 @@ MemoFit FitOfSize(std::uint64_t bytes, std::uint64_t availableMemory) {
     return bytes > LargestMemoFor(availableMemory) ? MemoFit::TooLarge : MemoFit::Fits;
 }
 
-std::size_t LongestLine(std::string_view bytes) {
-    std::size_t longest = 0, start = 0;
-    linesplit::ForEachLineEndByte(bytes, 0, [&](std::size_t at) {
-        longest = std::max(longest, at - start);
-        start = at + 1;
-        return true;
-    });
-    return std::max(longest, bytes.size() - start);
-}
-
 MemoFit FitOfText(std::string_view bytes, std::uint64_t availableMemory) {
-    if (FitOfSize(bytes.size(), availableMemory) != MemoFit::Fits) return MemoFit::TooLarge;
-    return LongestLine(bytes) > kLongestLine ? MemoFit::LineTooLong : MemoFit::Fits;
+    return FitOfSize(bytes.size(), availableMemory);
 }

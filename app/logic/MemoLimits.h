@@ -14,10 +14,9 @@
 #include <string_view>
 
 inline constexpr std::uint64_t kLargestMemo = 256ull << 20;   // bytes, whatever the memory
-inline constexpr std::size_t kLongestLine = 256 * 1024;       // bytes between line ends
 inline constexpr std::uint64_t kMemoryPerMemoByte = 8;
 
-enum class MemoFit { Fits, TooLarge, LineTooLong };
+enum class MemoFit { Fits, TooLarge };
 
 // The largest memo for the memory at hand (0: unknown, the fixed bound alone).
 std::uint64_t LargestMemoFor(std::uint64_t availableMemory);
@@ -26,6 +25,4 @@ std::uint64_t LargestMemoFor(std::uint64_t availableMemory);
 std::uint64_t AvailableMemory();
 
 MemoFit FitOfSize(std::uint64_t bytes, std::uint64_t availableMemory);
-// The longest line: the longest run of bytes without CR or LF.
-std::size_t LongestLine(std::string_view bytes);
 MemoFit FitOfText(std::string_view bytes, std::uint64_t availableMemory);

@@ -33,11 +33,7 @@ std::uint64_t FileSize(const std::string& path) {
 }
 
 // The message for a file the editor does not take.
-QString RefusalText(MemoFit fit) {
-    if (fit == MemoFit::TooLarge)
-        return Form1Text::kTooLarge.arg(LargestMemoFor(AvailableMemory()) >> 20);
-    return Form1Text::kLineTooLong.arg(kLongestLine / 1024);
-}
+QString RefusalText(MemoFit) { return Form1Text::kTooLarge.arg(LargestMemoFor(AvailableMemory()) >> 20); }
 
 }  // namespace
 

@@ -25,8 +25,6 @@ inline const QString kOpenFilter =
     QStringLiteral("テキストファイル (*.txt)|*.txt|全てのファイル (*.*)|*.*");
 inline const QString kTooLarge = QStringLiteral(
     "以下のファイルは大きすぎるため開けません。\n開けるのは %1 MB までです。\n");
-inline const QString kLineTooLong = QStringLiteral(
-    "以下のファイルには長すぎる行があるため開けません。\n1 行は %1 KB までです。\n");
 inline const QString kRunningTwice = QStringLiteral("二重起動は許可されていません");
 inline const QString kRecoveryQuestion =
     QStringLiteral("前回終了時に保存されなかった内容があります。\n復元しますか？");

@@ -315,6 +315,13 @@ void SynEdit::InsertUtf8Replacing(long start, long end, const std::string& utf8)
 long SynEdit::ApplyDisplayEdits(const std::vector<cp932::DisplayEdit>& edits, bool stepEach,
                                 std::size_t caretOf) {
     long shift = 0, caret = 0;
+    // Scintilla wraps every line an edit puts in at once (seconds for a restored memo or
+    // a large paste); with wrapping off meanwhile, it wraps what is shown and the rest
+    // when idle, as after opening. Below a megabyte the layout kept is worth more.
+    std::size_t inserted = 0;
+    for (const cp932::DisplayEdit& d : edits) inserted += d.utf8.size();
+    const bool lazyWrap = wordWrap_ && inserted > kLazyWrapBytes;
+    if (lazyWrap) SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
     splicing_ = true;  // what these edits put in is what the bytes form: no seams to mend
     for (std::size_t i = 0; i < edits.size(); ++i) {
         const cp932::DisplayEdit& d = edits[i];
@@ -326,6 +333,7 @@ long SynEdit::ApplyDisplayEdits(const std::vector<cp932::DisplayEdit>& edits, bo
         shift += static_cast<long>(d.utf8.size()) - static_cast<long>(d.to - d.from);
     }
     splicing_ = false;
+    if (lazyWrap) SendScintilla(SCI_SETWRAPMODE, SC_WRAP_WORD);
     return InsideLineBreak(caret) ? caret + 1 : caret;
 }
 

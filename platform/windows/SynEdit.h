@@ -176,6 +176,7 @@ private:
     class Batch;  // groups the change events of one operation into one
     friend class Batch;
     class BulkEdits;  // many edits: the offset index is rebuilt afterwards
+    static constexpr std::size_t kLazyWrapBytes = 1 << 20;
     friend class BulkEdits;
 
     const char* Buffer() const;

@@ -13,7 +13,9 @@
 #include <signal.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -359,6 +361,69 @@ TEST(Form1RecoveryKill, TheNextStartOffersTheTextTheProgramHeldAtMostTenSecondsB
     for (const std::string& f : failures) ADD_FAILURE() << f;
     std::printf("%d of %d runs offered text\n", offered, runs);
     EXPECT_GE(offered, runs / 3);  // at least every late kill
+}
+
+// A memo with a second name must be written in place (a replacement would part the two
+// names), and an in-place write killed halfway leaves a mix of old and new bytes. The
+// program is killed at the first change of the file while closing writes it: the next
+// start must offer the new text, so that the user ends up with the old text or the new
+// one, never a mix, under both names.
+std::string KillDuringInPlaceWrite(const std::string& program, const std::string& runDir,
+                                   const std::string& old) {
+    const std::string binary = PrepareRun(program, runDir);
+    const std::string memo = runDir + "/prog/output.txt";
+    filetest::Spit(memo, old);
+    ::link(memo.c_str(), (runDir + "/second-name.txt").c_str());
+    std::string plan;
+    for (const char* key : {"n", "e", "w", "漢"}) plan += "wait 5\nkey " + Hex(key) + "\n";
+    filetest::Spit(runDir + "/typing.plan", plan + "wait 20\nclose\n");
+    const std::string typed = Sjis("new漢") + old;
+
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ::inotify_add_watch(watch, memo.c_str(), IN_MODIFY);
+    bool killedMidway = false;
+    {
+        Child closing(binary, runDir, runDir + "/typing.plan", runDir + "/typing.log");
+        if (!closing.Started()) return "the program did not start";
+        pollfd p{watch, POLLIN, 0};
+        if (::poll(&p, 1, 60000) == 1) {
+            closing.Kill();
+            killedMidway = true;
+        }
+    }
+    ::close(watch);
+    if (!killedMidway) return "the memo was never written";
+    const std::string afterKill = filetest::Slurp(memo);
+
+    filetest::Spit(runDir + "/restart.plan", "answer yes\nwait 100\nclose\n");
+    Child restart(binary, runDir, runDir + "/restart.plan", runDir + "/restart.log");
+    if (restart.WaitForExit(std::chrono::seconds(60)) != 0) return "the restart did not end well";
+    const std::string now = filetest::Slurp(memo);
+    if (now != typed && now != old)
+        return "a mix of " + std::to_string(now.size()) + " bytes (after the kill: " +
+               std::to_string(afterKill.size()) + ")";
+    if (afterKill != old && afterKill != typed && now != typed)
+        return "the write was cut short and the new text not offered";
+    if (filetest::Slurp(runDir + "/second-name.txt") != now) return "the two names differ";
+    return {};
+}
+
+TEST(Form1RecoveryKill, AKillDuringAnInPlaceWriteLeavesTheOldTextOrTheNewNeverAMix) {
+    const char* runsText = std::getenv("QUILLORA_KILL_RUNS");
+    const int runs = runsText ? std::max(20, std::atoi(runsText)) : 20;
+    ProgramTurn turn;
+    if (turn.AnotherInstanceRuns()) GTEST_SKIP() << "another instance of the program runs for this user";
+    filetest::TempFolder base;
+    // Large enough that the write takes a while: lines of kana and ASCII.
+    std::string old;
+    for (int i = 0; old.size() < 4u << 20; ++i) old += Sjis("行") + std::to_string(i) + " かなカナ abc\r\n";
+    std::vector<std::string> failures;
+    for (int i = 0; i < runs; ++i) {
+        const std::string why = KillDuringInPlaceWrite(QUILLORA_PROGRAM, base / ("run" + std::to_string(i)), old);
+        if (!why.empty()) failures.push_back("run " + std::to_string(i) + ": " + why);
+        std::filesystem::remove_all(base / ("run" + std::to_string(i)));
+    }
+    for (const std::string& f : failures) ADD_FAILURE() << f;
 }
 
 // The program typed into, then ended from outside without its window being closed, by

@@ -178,9 +178,9 @@ TEST(Form1Startup, MemoLockedByAnotherProcessEndsWithoutWriting) {
     EXPECT_EQ(filetest::Slurp(folder.Ini()), iniBefore);
 }
 
-// A memo with a line longer than the editor lays out in time, and one larger than the
-// program takes (a sparse file: no disk space used), are refused at once with a message
-// that says why, like a memo that cannot be opened, and never written over.
+// A memo larger than the program takes (a sparse file: no disk space used) is refused
+// at once with a message that says why, like a memo that cannot be opened, and never
+// written over.
 TEST(Form1Startup, MemosTooLargeAreRefusedAndKept) {
     struct Case {
         const char* name;
@@ -188,9 +188,6 @@ TEST(Form1Startup, MemosTooLargeAreRefusedAndKept) {
         QString text;
     };
     const Case cases[] = {
-        {"a line too long",
-         [](const std::string& path) { filetest::Spit(path, "ok\r\n" + std::string(kLongestLine + 1, 'x')); },
-         Form1Text::kLineTooLong.arg(kLongestLine / 1024)},
         {"too large",
          [](const std::string& path) { ASSERT_EQ(::truncate(path.c_str(), 1ll << 30), 0); },
          Form1Text::kTooLarge.arg(LargestMemoFor(AvailableMemory()) >> 20)},
@@ -217,6 +214,27 @@ TEST(Form1Startup, MemosTooLargeAreRefusedAndKept) {
         EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
         EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
     }
+}
+
+// Pasted onto a long line, the text makes a line longer than any a memo had: written at
+// closing, the memo opens again whole at the next start.
+TEST(Form1Startup, AMemoWithALongLineTheProgramWroteOpensAgain) {
+    ProgramFolder folder;
+    filetest::Spit(folder.Memo(), "first\r\n" + std::string(200 * 1024, 'x') + "\r\nlast\r\n");
+    FakeDialogs dialogs;
+    auto form = Start(folder);
+    form->SynEdit1->SetSelStart(7 + 100 * 1024);
+    const std::string pasted(120000, 'p');
+    form->SynEdit1->SetSelTextExternal(pasted);
+    ASSERT_TRUE(CloseForm(*form));
+    std::string expected = "first\r\n" + std::string(200 * 1024, 'x') + "\r\nlast\r\n";
+    expected.insert(7 + 100 * 1024, pasted);
+    ASSERT_EQ(filetest::Slurp(folder.Memo()), expected);
+    form = Start(folder);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_FALSE(form->EndRequested());
+    EXPECT_EQ(form->SynEdit1->Text(), expected);
+    ASSERT_TRUE(CloseForm(*form));
 }
 
 }  // namespace
