@@ -21,7 +21,7 @@ std::uint64_t AvailableMemory() {
 }
 
 MemoFit FitOfSize(std::uint64_t bytes, std::uint64_t availableMemory) {
-    return bytes > LargestMemoFor(availableMemory) ? MemoFit::TooLarge : MemoFit::Fits;
+    return bytes > LargestMemoFor(availableMemory) + kTypingMargin ? MemoFit::TooLarge : MemoFit::Fits;
 }
 
 MemoFit FitOfText(std::string_view bytes, std::uint64_t availableMemory) {

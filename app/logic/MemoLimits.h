@@ -15,6 +15,9 @@
 
 inline constexpr std::uint64_t kLargestMemo = 256ull << 20;   // bytes, whatever the memory
 inline constexpr std::uint64_t kMemoryPerMemoByte = 8;
+// Text coming in is refused past LargestMemoFor; typing is not, and a memo that grew by
+// typing past it must still open: opening allows this much more.
+inline constexpr std::uint64_t kTypingMargin = 1ull << 20;
 
 enum class MemoFit { Fits, TooLarge };
 
@@ -24,5 +27,6 @@ std::uint64_t LargestMemoFor(std::uint64_t availableMemory);
 // The memory the system can give without swapping (MemAvailable), 0 when unknown.
 std::uint64_t AvailableMemory();
 
+// Whether a memo of that size opens (LargestMemoFor and the typing margin).
 MemoFit FitOfSize(std::uint64_t bytes, std::uint64_t availableMemory);
 MemoFit FitOfText(std::string_view bytes, std::uint64_t availableMemory);

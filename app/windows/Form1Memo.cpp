@@ -66,6 +66,7 @@ bool TForm1::LoadMemo() {
     // the last line's end is added here, so the text it holds is the memo's normal form.
     if (!bytes.empty() && bytes.back() != '\r' && bytes.back() != '\n') bytes.append("\r\n", 2);
     SynEdit1->SetText(bytes);
+    SynEdit1->MaxTextLength = static_cast<long long>(LargestMemoFor(memory));
     std::string().swap(MemoCopy);
     memoCopyStale_ = true;
     unsavedEdits_ = false;
@@ -217,6 +218,12 @@ void TForm1::SynEdit1Change() {
     memoCopyStale_ = true;
     unsavedEdits_ = true;
     Recovery->TextChanged();
+}
+
+void TForm1::SynEdit1TextRefused(long long bytes) {
+    Dialogs::Current().Message(
+        this, Form1Text::kTextRefused.arg(bytes).arg(SynEdit1->MaxTextLength >> 20),
+        Form1Text::kCaptionError, Dialogs::Buttons::Ok);
 }
 
 void TForm1::SynEdit1DropFiles(const QStringList& paths) {

@@ -25,6 +25,9 @@ inline const QString kOpenFilter =
     QStringLiteral("テキストファイル (*.txt)|*.txt|全てのファイル (*.*)|*.*");
 inline const QString kTooLarge = QStringLiteral(
     "以下のファイルは大きすぎるため開けません。\n開けるのは %1 MB までです。\n");
+inline const QString kTextRefused = QStringLiteral(
+    "%1 バイトの文字列を取り込むとメモが %2 MB を超えるため、取り込みませんでした。\n"
+    "メモは変更されていません。");
 inline const QString kRunningTwice = QStringLiteral("二重起動は許可されていません");
 inline const QString kRecoveryQuestion =
     QStringLiteral("前回終了時に保存されなかった内容があります。\n復元しますか？");

@@ -103,6 +103,8 @@ public:
     void UpdateTitle();
     void SynEdit1Change();
     void SynEdit1DropFiles(const QStringList& paths);
+    // Text too large for the memo was not taken in: the user is told.
+    void SynEdit1TextRefused(long long bytes);
     // A switch to p: existing file to open, or a new file to create.
     void SwitchMemo(const std::string& path, bool createNew);
 

@@ -337,7 +337,15 @@ long SynEdit::ApplyDisplayEdits(const std::vector<cp932::DisplayEdit>& edits, bo
     return InsideLineBreak(caret) ? caret + 1 : caret;
 }
 
+bool SynEdit::Refuses(long long removed, long long added) {
+    if (MaxTextLength <= 0 || added <= removed || TextLength() - removed + added <= MaxTextLength)
+        return false;
+    emit TextRefused(added);
+    return true;
+}
+
 void SynEdit::SetSelTextExternal(std::string_view sjis) {
+    if (Refuses(SelLength(), static_cast<long long>(sjis.size()))) return;
     Batch batch(*this, false);
     std::vector<cp932::ByteEdit> edits;
     std::size_t caretOf = 0;
@@ -374,6 +382,10 @@ void SynEdit::SetSelTextExternal(std::string_view sjis) {
 
 void SynEdit::ReplaceRanges(const std::vector<Range>& ranges, std::string_view replacement) {
     if (ranges.empty()) return;
+    long long removed = 0;
+    for (const Range& r : ranges) removed += r.length;
+    if (Refuses(removed, static_cast<long long>(ranges.size()) * static_cast<long long>(replacement.size())))
+        return;
     Batch batch(*this, false);
     std::vector<cp932::ByteRange> byteRanges;
     byteRanges.reserve(ranges.size());

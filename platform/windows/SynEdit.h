@@ -42,6 +42,9 @@ public:
     explicit SynEdit(QWidget* parent = nullptr);
 
     // --- the byte model ---------------------------------------------------------------
+    // Pastes, drops and replacements that would make the text longer than this (in
+    // Shift_JIS bytes; 0: no bound) are refused whole, with TextRefused.
+    long long MaxTextLength = 0;
     std::string Text() const;
     // The document as the editor holds it, copied into `into` (whose storage is reused)
     // without rearranging the editor's buffer: the cheapest snapshot of the text, which
@@ -155,6 +158,9 @@ public:
 signals:
     void Changed();                          // after every edit that enters the undo history
     void FilesDropped(const QStringList& paths);
+    // Text that would have made the text longer than MaxTextLength was not taken; bytes is
+    // the length of what was refused, in Shift_JIS.
+    void TextRefused(long long bytes);
     void UriActivated(const QString& target);  // the shell should open this
     void InsertKeyDown();
     void Scrolled();
@@ -183,6 +189,9 @@ private:
     long DocLength() const;
     std::string RangeUtf8(long start, long end) const;
     void InsertUtf8Replacing(long start, long end, const std::string& utf8);
+    // Whether an edit taking removed bytes out and putting added ones in passes
+    // MaxTextLength; emits TextRefused when it does not.
+    bool Refuses(long long removed, long long added);
     void RegisterEscapes(std::string_view utf8) const;
     bool IsReserved(const QKeyEvent* e) const;
     bool ClipboardKey(QKeyEvent* e);

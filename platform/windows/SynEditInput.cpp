@@ -278,6 +278,9 @@ QByteArray SynEdit::fromMimeData(const QMimeData* source, bool& rectangular) con
                            ? cp932::decode(source->data(kSjisMime).toStdString())
                            : cp932::decode(cp932::encodeExternal(raw.toStdString()));
     RegisterEscapes(kept);
+    // A paste or drop from another program: past the bound, nothing goes in.
+    if (const_cast<SynEdit*>(this)->Refuses(SelLength(), static_cast<long long>(cp932::encodedLength(kept))))
+        return {};
     return QByteArray::fromStdString(kept);
 }
 

@@ -11,7 +11,9 @@ TEST(MemoLimits, SizeAgainstTheMemoryAtHand) {
     EXPECT_EQ(LargestMemoFor(800 * mb), 100 * mb);
     EXPECT_EQ(LargestMemoFor(64ull << 30), kLargestMemo);
     EXPECT_EQ(FitOfSize(100 * mb, 800 * mb), MemoFit::Fits);
-    EXPECT_EQ(FitOfSize(100 * mb + 1, 800 * mb), MemoFit::TooLarge);
+    // A memo that grew past the bound by typing still opens.
+    EXPECT_EQ(FitOfSize(100 * mb + kTypingMargin, 800 * mb), MemoFit::Fits);
+    EXPECT_EQ(FitOfSize(100 * mb + kTypingMargin + 1, 800 * mb), MemoFit::TooLarge);
     EXPECT_EQ(FitOfSize(1ull << 30, 0), MemoFit::TooLarge);  // the 1 GB sparse file
 }
 
@@ -21,7 +23,7 @@ TEST(MemoLimits, LinesOfAnyLengthFitWithinTheSize) {
     const std::string oneLine(3 * mb, 'a');
     EXPECT_EQ(FitOfText(oneLine, 0), MemoFit::Fits);
     EXPECT_EQ(FitOfText("x\r\n" + oneLine, 32 * mb), MemoFit::Fits);
-    EXPECT_EQ(FitOfText(oneLine, 16 * mb), MemoFit::TooLarge);
+    EXPECT_EQ(FitOfText(oneLine, 8 * mb), MemoFit::TooLarge);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // A memo that cannot be written never costs the user the text in the editor.
+#include <QClipboard>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/mount.h>
@@ -155,6 +156,46 @@ TEST(Form1Faults, SettingsFileMarkedReadOnlyIsNotReplacedAtClosing) {
     EXPECT_EQ(filetest::ModeOf(folder.Ini()), 0444u);
     ASSERT_EQ(::chmod(folder.Ini().c_str(), 0644), 0);
     EXPECT_TRUE(CloseForm(*form));
+}
+
+// Text that would make the memo larger than the program opens is not taken, whichever
+// way it comes; the user is told how much was refused, and the memo is untouched.
+TEST(Form1Faults, TextBeyondTheMemoBoundIsRefusedWhole) {
+    ProgramFolder folder;
+    filetest::Spit(folder.Memo(), "0123456789\r\n");
+    FakeDialogs dialogs;
+    auto form = Start(folder);
+    ASSERT_GT(form->SynEdit1->MaxTextLength, 1ll << 20);
+    form->SynEdit1->MaxTextLength = 40;
+    struct Case {
+        const char* way;
+        std::function<void()> bring;
+        long long bytes;
+    } cases[] = {
+        {"our own paste", [&] { form->SynEdit1->SetSelTextExternal(std::string(30, 'a')); }, 30},
+        {"another program's paste",
+         [&] {
+             QApplication::clipboard()->setText(QString(30, QChar('b')));
+             form->Paste->trigger();
+         },
+         30},
+        {"replace all", [&] { form->SynEdit1->ReplaceRanges({{0, 1}, {1, 1}}, std::string(16, 'c')); }, 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        dialogs.messages.clear();
+        c.bring();
+        EXPECT_EQ(form->SynEdit1->Text(), "0123456789\r\n");
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, Form1Text::kTextRefused.arg(c.bytes).arg(0));
+        EXPECT_EQ(dialogs.messages[0].caption, Form1Text::kCaptionError);
+    }
+    // Within the bound, all goes in.
+    dialogs.messages.clear();
+    form->SynEdit1->SetSelTextExternal(std::string(20, 'a'));
+    EXPECT_EQ(form->SynEdit1->TextLength(), 32);
+    EXPECT_TRUE(dialogs.messages.empty());
+    ASSERT_TRUE(CloseForm(*form));
 }
 
 TEST(Form1Faults, SettingsFileNotCreatableEndsTheStart) {
