@@ -364,22 +364,41 @@ void SynEdit::SetSelTextExternal(std::string_view sjis) {
     SendScintilla(SCI_GOTOPOS, caret);
 }
 
+// However many ranges there are, the document changes once: the lines they lie in are
+// replaced by their new text, decoded whole, as one undo step. A change per range cost
+// an undo record, a planned edit and a decoded copy each, all held until the last one.
+// Whole lines because no character pairs across a line break: the new lines decode the
+// same alone as in the text.
 void SynEdit::ReplaceRanges(const std::vector<Range>& ranges, std::string_view replacement) {
     if (ranges.empty()) return;
     Batch batch(*this, false);
-    std::vector<cp932::ByteRange> byteRanges;
-    byteRanges.reserve(ranges.size());
-    for (const Range& r : ranges)
-        byteRanges.push_back({static_cast<std::size_t>(r.start), static_cast<std::size_t>(r.start + r.length)});
-    // The ranges as edits on the document from the first of them on, found in one walk.
-    const cp932::Place first = index_.Before(byteRanges.front().start);
-    const long last = static_cast<long>(index_.After(byteRanges.back().end).pos);
-    const std::string_view part = RangeView(static_cast<long>(first.pos), last);
-    std::vector<cp932::ByteEdit> edits =
-        cp932::EditsOfRanges(part, {0, first.offset}, byteRanges, replacement);
-    for (cp932::ByteEdit& e : edits) e.from += first.pos, e.to += first.pos;
-    const auto plan = PlanNear(std::move(edits));
-    BulkEdits bulk(*this);
-    SendScintilla(SCI_GOTOPOS, ApplyDisplayEdits(plan, true, plan.size() - 1));
+    const auto firstPos = static_cast<long>(index_.Before(static_cast<std::size_t>(ranges.front().start)).pos);
+    const Range& back = ranges.back();
+    const auto lastPos = static_cast<long>(index_.After(static_cast<std::size_t>(back.start + back.length)).pos);
+    const long from = SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, firstPos));
+    const long to = std::max(lastPos, SendScintilla(SCI_GETLINEENDPOSITION,
+                                                    SendScintilla(SCI_LINEFROMPOSITION, lastPos)));
+    const std::size_t origin = index_.OffsetOf(static_cast<std::size_t>(from));
+    std::size_t afterLast = 0;
+    cp932::DisplayEdit edit{static_cast<std::size_t>(from), static_cast<std::size_t>(to), {}, 0};
+    {
+        const std::string old = cp932::encode(RangeView(from, to));
+        std::vector<cp932::ByteRange> byteRanges;
+        byteRanges.reserve(ranges.size());
+        const std::size_t end = origin + old.size();  // ranges beyond the text end with it
+        for (const Range& r : ranges)
+            byteRanges.push_back({std::min(static_cast<std::size_t>(r.start), end),
+                                  std::min(static_cast<std::size_t>(r.start + r.length), end)});
+        edit.utf8 = cp932::decode(cp932::ReplaceInStretch(old, origin, byteRanges, replacement, &afterLast));
+    }
+    // After the last replacement; after the whole character when its last byte paired.
+    edit.caret = cp932::OffsetWalk(edit.utf8).After(afterLast).pos;
+    std::vector<cp932::DisplayEdit> plan;
+    plan.push_back(std::move(edit));
+    SendScintilla(SCI_BEGINUNDOACTION);
+    const long caret = ApplyDisplayEdits(plan, false, 0);
+    SendScintilla(SCI_ENDUNDOACTION);
+    ResumeWrapping();  // the caret is shown in the wrapped layout
+    GoToPosition(caret);
 }
 
