@@ -39,7 +39,7 @@ settle() {  # until the process has used no CPU time for half a second
     sleep 0.05
   done
 }
-shown() { xdotool search --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -1; }
+shown() { xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -1; }
 
 for i in $(seq 1 "$runs"); do
   conf=$(mktemp -d)
