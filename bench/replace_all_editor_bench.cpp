@@ -1,7 +1,8 @@
 // Replace all through the editor: a 10 MB Japanese memo with 1,000,000 occurrences of a
 // one-character text, each replaced by a two-character text, the way the replace
 // dialog's replace-all button does it. For scale, a few steps of the literal loop
-// (search from the selection, replace, search again) are timed on the same memo.
+// (search from the selection, replace, search again) are timed on the same memo, and
+// the one undo step that takes replace all back.
 // Run: build/bench/replace_all_editor_bench [lines, default 100000] [literal steps, default 200]
 // Each line is 100 bytes with ten occurrences; --peer-file PATH writes the same memo
 // in UTF-8 for timing another editor on it.
@@ -77,8 +78,8 @@ int main(int argc, char** argv) {
                 CountChar(after, 'b'), editor.SelStart(), after.size() - 9);
     t.restart();
     editor.Undo();
-    std::printf("  one undo: %.3f ms, the last replacement taken back: %s\n", Ms(t),
-                editor.Text().size() == after.size() - 1 ? "yes" : "NO");
+    std::printf("  one undo: %.3f ms, the memo restored: %s\n", Ms(t),
+                editor.Text() == memo ? "yes" : "NO");
 
     // The literal loop: every step copies the text to search it again.
     editor.SetText(memo);

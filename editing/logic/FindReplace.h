@@ -43,8 +43,8 @@ struct Replacement {
 };
 
 struct ReplaceAllPlan {
-    // In text order; applying them front to back (each one undoable step, at `at`)
-    // gives the result of the dialog's loop.
+    // In text order; applying them front to back (each at `at`) gives the result of the
+    // dialog's loop. The editor makes them all as one change and one undo step.
     std::vector<Replacement> replacements;
     // Caret after the last replacement, in the new text; meaningless when nothing is
     // replaced (the editor's selection then stays as it was).

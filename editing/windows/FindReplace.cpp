@@ -1,6 +1,9 @@
 #include "editing/windows/FindReplace.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <vector>
 
 #include "editing/logic/FindReplace.h"
@@ -43,6 +46,53 @@ std::optional<std::size_t> SearchUp(const SynEdit& e, long long upTo, std::strin
         upTo = low + m - 1;  // what is left ends before the piece's start plus the find text
     }
 }
+
+// What the loop would replace, over one copy of the text; none when the first search
+// finds nothing (the selection, if any, is then what the loop replaces).
+std::vector<SynEdit::Range> PlannedRanges(const SynEdit& e, std::string_view find,
+                                          std::string_view replacement) {
+    const std::string text = e.Text();
+    const auto selStart = static_cast<std::size_t>(e.SelStart());
+    const auto selLength = static_cast<std::size_t>(e.SelLength());
+    if (!editing::SearchForward(text, selStart + selLength, find)) return {};
+    const editing::ReplaceAllPlan plan =
+        editing::PlanReplaceAll(text, selStart, selLength, find, replacement);
+    std::vector<SynEdit::Range> ranges;
+    ranges.reserve(plan.replacements.size());
+    for (const editing::Replacement& r : plan.replacements)
+        ranges.push_back({static_cast<long long>(r.offset), static_cast<long long>(r.length)});
+    return ranges;
+}
+
+// Replace all in a memo of several megabytes keeps the window from answering for a
+// good part of a second or more: the cursor and the status bar say it is at work.
+constexpr long long kBusyFrom = 4 << 20;
+
+class BusyNotice {
+public:
+    BusyNotice(QObject* window, bool busy)
+        : bar_(busy && qobject_cast<QMainWindow*>(window) ? static_cast<QMainWindow*>(window)->statusBar()
+                                                          : nullptr),
+          busy_(busy) {
+        if (!busy_) return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (bar_) {
+            bar_->showMessage(QStringLiteral("置換しています…"));
+            bar_->repaint();
+        }
+    }
+    ~BusyNotice() {
+        if (!busy_) return;
+        if (bar_) bar_->clearMessage();
+        QApplication::restoreOverrideCursor();
+    }
+    BusyNotice(const BusyNotice&) = delete;
+    BusyNotice& operator=(const BusyNotice&) = delete;
+
+private:
+    QStatusBar* bar_;
+    bool busy_;
+};
 
 void ShowOrRaise(QDialog* dialog) {
     dialog->show();
@@ -116,27 +166,22 @@ void FindReplaceCommands::ReplaceStep(bool silent) {
 
 // The dialog's loop (search from the selection's end, replace, search again after the
 // replacement) made in one pass: the matches are planned over one copy of the text and
-// handed to the editor together, each still its own undo step. Searching afresh after
-// every replacement would copy the rest of the text once per occurrence.
+// handed to the editor together, which makes them one change of the text and one undo
+// step. Searching afresh after every replacement would copy the rest of the text once per
+// occurrence.
 void FindReplaceCommands::ReplaceAll() {
     const std::optional<std::string> findBytes = ReplaceDialog1->FindBytes();
     const std::string find = findBytes.value_or(std::string());  // an empty text matches nowhere
     const std::string replacement = ReplaceDialog1->ReplaceText();
-    const std::string text = editor_.Text();
-    const auto selStart = static_cast<std::size_t>(editor_.SelStart());
-    const auto selLength = static_cast<std::size_t>(editor_.SelLength());
-    if (!editing::SearchForward(text, selStart + selLength, find)) {
+    const long long selLength = editor_.SelLength();
+    const BusyNotice busy(parent(), editor_.TextLength() >= kBusyFrom);
+    const std::vector<SynEdit::Range> ranges = PlannedRanges(editor_, find, replacement);
+    if (ranges.empty()) {
         // The loop's single pass then replaces the selection, whatever it holds, and
         // stops; with nothing selected nothing happens and nothing is said.
         if (selLength > 0) editor_.SetSelTextExternal(replacement);
         return;
     }
-    const editing::ReplaceAllPlan plan =
-        editing::PlanReplaceAll(text, selStart, selLength, find, replacement);
-    std::vector<SynEdit::Range> ranges;
-    ranges.reserve(plan.replacements.size());
-    for (const editing::Replacement& r : plan.replacements)
-        ranges.push_back({static_cast<long long>(r.offset), static_cast<long long>(r.length)});
     editor_.setFocus();
     editor_.ReplaceRanges(ranges, replacement);  // leaves the caret after the last one
     ReplaceDialog1->raise();

@@ -13,7 +13,8 @@ using detail::writeUtf8;
 // Input bytes handled between checks of the output room. Every input byte yields at
 // most 4 output bytes (a lone byte escape), so a chunk needs at most 4 * kChunk + 4.
 constexpr std::size_t kChunk = 4096;
-constexpr std::size_t kChunkRoom = 4 * kChunk + 4;
+
+std::size_t RoomFor(std::size_t chunk) { return 4 * chunk + 4; }
 
 // Writes the UTF-8 of what is decoded; the counter only adds up its length.
 struct Utf8Writer {
@@ -71,11 +72,14 @@ std::string decode(std::string_view sjis) {
     const auto* p = reinterpret_cast<const unsigned char*>(sjis.data());
     const std::size_t n = sjis.size();
     // Kanji text grows by half (2 bytes -> 3); text that grows more reallocates a few times.
-    std::string out(n + n / 2 + kChunkRoom, '\0');
+    // The room for one chunk is counted from the bytes that are left: the string keeps its
+    // storage, and a few bytes decoded (a replacement text) must not each hold 16 KB.
+    std::string out(n + n / 2 + RoomFor(std::min(n, kChunk)), '\0');
     std::size_t used = 0;
     std::size_t i = 0;
     while (i < n) {
-        if (out.size() - used < kChunkRoom) out.resize(std::max(2 * out.size(), used + kChunkRoom));
+        const std::size_t room = RoomFor(std::min(n - i, kChunk));
+        if (out.size() - used < room) out.resize(std::max(2 * out.size(), used + room));
         Utf8Writer writer{out.data() + used};
         decodeChunk(p, n, i, std::min(n, i + kChunk), writer);
         used = static_cast<std::size_t>(writer.w - out.data());

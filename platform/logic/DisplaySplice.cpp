@@ -144,4 +144,23 @@ std::vector<ByteEdit> EditsOfRanges(std::string_view utf8, Place origin,
     return edits;
 }
 
+std::string ReplaceInStretch(std::string_view stretch, std::size_t origin,
+                             const std::vector<ByteRange>& ranges, std::string_view with,
+                             std::size_t* afterLast) {
+    std::size_t removed = 0;
+    for (const ByteRange& r : ranges) removed += r.end - r.start;
+    std::string out;
+    out.reserve(stretch.size() - removed + ranges.size() * with.size());
+    std::size_t copied = 0;  // in the stretch
+    *afterLast = 0;
+    for (const ByteRange& r : ranges) {
+        out.append(stretch.substr(copied, r.start - origin - copied));
+        out.append(with);
+        *afterLast = out.size();
+        copied = r.end - origin;
+    }
+    out.append(stretch.substr(copied));
+    return out;
+}
+
 }  // namespace cp932

@@ -49,4 +49,12 @@ struct ByteRange {
 std::vector<ByteEdit> EditsOfRanges(std::string_view utf8, Place origin,
                                     const std::vector<ByteRange>& ranges, std::string_view bytes);
 
+// The bytes of a stretch of text once ranges of it are all replaced by `with`, in one
+// copy however many ranges there are. The stretch begins at offset origin; the ranges
+// (offsets as origin counts them) lie inside it, sorted and not overlapping. *afterLast
+// receives the offset in the result right after the last replacement.
+std::string ReplaceInStretch(std::string_view stretch, std::size_t origin,
+                             const std::vector<ByteRange>& ranges, std::string_view with,
+                             std::size_t* afterLast);
+
 }  // namespace cp932

@@ -315,13 +315,6 @@ void SynEdit::InsertUtf8Replacing(long start, long end, const std::string& utf8)
 long SynEdit::ApplyDisplayEdits(const std::vector<cp932::DisplayEdit>& edits, bool stepEach,
                                 std::size_t caretOf) {
     long shift = 0, caret = 0;
-    // Scintilla wraps every line an edit puts in at once (seconds for a restored memo or
-    // a large paste); with wrapping off meanwhile, it wraps what is shown and the rest
-    // when idle, as after opening. Below a megabyte the layout kept is worth more.
-    std::size_t inserted = 0;
-    for (const cp932::DisplayEdit& d : edits) inserted += d.utf8.size();
-    const bool lazyWrap = wordWrap_ && inserted > kLazyWrapBytes;
-    if (lazyWrap) SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
     splicing_ = true;  // what these edits put in is what the bytes form: no seams to mend
     for (std::size_t i = 0; i < edits.size(); ++i) {
         const cp932::DisplayEdit& d = edits[i];
@@ -333,7 +326,6 @@ long SynEdit::ApplyDisplayEdits(const std::vector<cp932::DisplayEdit>& edits, bo
         shift += static_cast<long>(d.utf8.size()) - static_cast<long>(d.to - d.from);
     }
     splicing_ = false;
-    if (lazyWrap) SendScintilla(SCI_SETWRAPMODE, SC_WRAP_WORD);
     return InsideLineBreak(caret) ? caret + 1 : caret;
 }
 
@@ -380,6 +372,11 @@ void SynEdit::SetSelTextExternal(std::string_view sjis) {
     SendScintilla(SCI_GOTOPOS, caret);
 }
 
+// However many ranges there are, the document changes once: the lines they lie in are
+// replaced by their new text, decoded whole, as one undo step. A change per range cost
+// an undo record, a planned edit and a decoded copy each, all held until the last one.
+// Whole lines because no character pairs across a line break: the new lines decode the
+// same alone as in the text.
 void SynEdit::ReplaceRanges(const std::vector<Range>& ranges, std::string_view replacement) {
     if (ranges.empty()) return;
     long long removed = 0;
@@ -387,19 +384,33 @@ void SynEdit::ReplaceRanges(const std::vector<Range>& ranges, std::string_view r
     if (Refuses(removed, static_cast<long long>(ranges.size()) * static_cast<long long>(replacement.size())))
         return;
     Batch batch(*this, false);
-    std::vector<cp932::ByteRange> byteRanges;
-    byteRanges.reserve(ranges.size());
-    for (const Range& r : ranges)
-        byteRanges.push_back({static_cast<std::size_t>(r.start), static_cast<std::size_t>(r.start + r.length)});
-    // The ranges as edits on the document from the first of them on, found in one walk.
-    const cp932::Place first = index_.Before(byteRanges.front().start);
-    const long last = static_cast<long>(index_.After(byteRanges.back().end).pos);
-    const std::string_view part = RangeView(static_cast<long>(first.pos), last);
-    std::vector<cp932::ByteEdit> edits =
-        cp932::EditsOfRanges(part, {0, first.offset}, byteRanges, replacement);
-    for (cp932::ByteEdit& e : edits) e.from += first.pos, e.to += first.pos;
-    const auto plan = PlanNear(std::move(edits));
-    BulkEdits bulk(*this);
-    SendScintilla(SCI_GOTOPOS, ApplyDisplayEdits(plan, true, plan.size() - 1));
+    const auto firstPos = static_cast<long>(index_.Before(static_cast<std::size_t>(ranges.front().start)).pos);
+    const Range& back = ranges.back();
+    const auto lastPos = static_cast<long>(index_.After(static_cast<std::size_t>(back.start + back.length)).pos);
+    const long from = SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, firstPos));
+    const long to = std::max(lastPos, SendScintilla(SCI_GETLINEENDPOSITION,
+                                                    SendScintilla(SCI_LINEFROMPOSITION, lastPos)));
+    const std::size_t origin = index_.OffsetOf(static_cast<std::size_t>(from));
+    std::size_t afterLast = 0;
+    cp932::DisplayEdit edit{static_cast<std::size_t>(from), static_cast<std::size_t>(to), {}, 0};
+    {
+        const std::string old = cp932::encode(RangeView(from, to));
+        std::vector<cp932::ByteRange> byteRanges;
+        byteRanges.reserve(ranges.size());
+        const std::size_t end = origin + old.size();  // ranges beyond the text end with it
+        for (const Range& r : ranges)
+            byteRanges.push_back({std::min(static_cast<std::size_t>(r.start), end),
+                                  std::min(static_cast<std::size_t>(r.start + r.length), end)});
+        edit.utf8 = cp932::decode(cp932::ReplaceInStretch(old, origin, byteRanges, replacement, &afterLast));
+    }
+    // After the last replacement; after the whole character when its last byte paired.
+    edit.caret = cp932::OffsetWalk(edit.utf8).After(afterLast).pos;
+    std::vector<cp932::DisplayEdit> plan;
+    plan.push_back(std::move(edit));
+    SendScintilla(SCI_BEGINUNDOACTION);
+    const long caret = ApplyDisplayEdits(plan, false, 0);
+    SendScintilla(SCI_ENDUNDOACTION);
+    ResumeWrapping();  // the caret is shown in the wrapped layout
+    GoToPosition(caret);
 }
 

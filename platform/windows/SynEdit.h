@@ -79,9 +79,9 @@ public:
     // Replaces the selection (or inserts at the caret) as one undoable step; the caret
     // ends after the new text with nothing selected.
     void SetSelTextExternal(std::string_view sjis);
-    // Replaces byte ranges of the current text, front to back, each one undoable step,
-    // with a single change event at the end. Offsets are in the text before any of the
-    // replacements; ranges must be sorted and must not overlap.
+    // Replaces byte ranges of the current text by the same bytes, as one undoable step
+    // with one change event; the caret ends after the last replacement. Offsets are in
+    // the text before any of the replacements; ranges must be sorted and must not overlap.
     struct Range {
         long long start;
         long long length;
@@ -181,9 +181,6 @@ protected:
 private:
     class Batch;  // groups the change events of one operation into one
     friend class Batch;
-    class BulkEdits;  // many edits: the offset index is rebuilt afterwards
-    static constexpr std::size_t kLazyWrapBytes = 1 << 20;
-    friend class BulkEdits;
 
     const char* Buffer() const;
     long DocLength() const;
@@ -201,6 +198,11 @@ private:
     void OnStyleNeeded(int position);
     void ScanVisibleLines();
     void ShowCaretAfterLayout();
+    void GoToPosition(long pos);  // caret there, nothing selected, shown
+    // Wrapping held off while a large change is made (SynEditChanges.cpp).
+    static constexpr int kWrapAtOnce = 1 << 20;
+    void HoldWrapping();
+    void ResumeWrapping();
     void MoveUnscanned(bool insertion, long position, long length);
     void MovePlainFrom(bool insertion, long position, long length);
     void StylePlain(long from, long to);
@@ -240,7 +242,7 @@ private:
     } exactEnd_;
     mutable bool mayHoldLoneLeads_ = false;  // an escape of a lead byte standing alone was put in
     bool splicing_ = false;
-    bool bulk_ = false;
+    bool wrapHeld_ = false;
     bool changeQueued_ = false;
     mutable cp932::OffsetIndex index_;
     std::vector<long> seams_;  // joints the user's edits made, looked at when the edit is done

@@ -21,6 +21,7 @@ public:
     ~Batch() {
         if (e_.batchDepth_ == 1) e_.RepairSeams();
         if (grouped_) e_.SendScintilla(SCI_ENDUNDOACTION);
+        if (e_.batchDepth_ == 1) e_.ResumeWrapping();
         if (--e_.batchDepth_ == 0 && e_.pendingChange_) {
             e_.pendingChange_ = false;
             emit e_.Changed();
@@ -34,19 +35,3 @@ private:
     bool grouped_ = false;
 };
 
-
-// Many edits in a row (replace all): the offset index stops following them one by one
-// and is read afresh afterwards.
-class SynEdit::BulkEdits {
-public:
-    explicit BulkEdits(SynEdit& e) : e_(e) { e_.bulk_ = true; }
-    ~BulkEdits() {
-        e_.bulk_ = false;
-        e_.index_.Reset();
-    }
-    BulkEdits(const BulkEdits&) = delete;
-    BulkEdits& operator=(const BulkEdits&) = delete;
-
-private:
-    SynEdit& e_;
-};

@@ -14,8 +14,9 @@ void SynEdit::OnModified(int position, int type, const char*, int length, int, i
     const bool insertion = type & SC_MOD_BEFOREINSERT;
     if (!insertion && !(type & SC_MOD_BEFOREDELETE)) return;
     ++changeCounter_;
+    if (length >= kWrapAtOnce && wordWrap_ && !wrapHeld_ && !settingText_) HoldWrapping();
     const auto pos = static_cast<std::size_t>(position), n = static_cast<std::size_t>(length);
-    if (!settingText_ && !bulk_) insertion ? index_.BeforeInsert(pos, n) : index_.BeforeDelete(pos, n);
+    if (!settingText_) insertion ? index_.BeforeInsert(pos, n) : index_.BeforeDelete(pos, n);
     if (!unscanned_.empty() || !forLayout_.empty()) MoveUnscanned(insertion, position, length);
     MovePlainFrom(insertion, position, length);
     if (mayHoldLoneLeads_ && !splicing_ && !(type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)))
@@ -30,8 +31,24 @@ void SynEdit::OnModified(int position, int type, const char*, int length, int, i
     changeQueued_ = true;
     QMetaObject::invokeMethod(this, [this] {
         changeQueued_ = false;
+        ResumeWrapping();
         emit Changed();
     }, Qt::QueuedConnection);
+}
+
+// Scintilla wraps every line a change brings in at once when wrapping is on: seconds for
+// a large replace all, or for undoing one. Off during such a change and on again after it,
+// wrapping covers what is shown and leaves the rest to idle time.
+void SynEdit::HoldWrapping() {
+    wrapHeld_ = true;
+    SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
+}
+
+void SynEdit::ResumeWrapping() {
+    if (!wrapHeld_) return;
+    wrapHeld_ = false;
+    SendScintilla(SCI_SETWRAPMODE, wordWrap_ ? SC_WRAP_WORD : SC_WRAP_NONE);
+    SendScintilla(SCI_SCROLLCARET);
 }
 
 // ---- lead bytes joined by the user's edits ------------------------------------------------

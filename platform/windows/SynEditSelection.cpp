@@ -122,8 +122,9 @@ void SynEdit::ShowCaretAfterLayout() {
     SendScintilla(SCI_SCROLLCARET);
 }
 
-void SynEdit::SetSelStart(long long offset) {
-    const long pos = PositionOfOffset(offset);
+void SynEdit::SetSelStart(long long offset) { GoToPosition(PositionOfOffset(offset)); }
+
+void SynEdit::GoToPosition(long pos) {
     const long line = SendScintilla(SCI_LINEFROMPOSITION, pos);
     const long shown = SendScintilla(SCI_DOCLINEFROMVISIBLE, SendScintilla(SCI_GETFIRSTVISIBLELINE));
     if (wordWrap_ && std::abs(line - shown) > 1000) {

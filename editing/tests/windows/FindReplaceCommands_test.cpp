@@ -333,7 +333,8 @@ TEST_F(FindReplaceTest, ReplaceAllGivesWhatTheLoopGives) {
         LiteralReplaceAll(literalCommands);
         EXPECT_EQ(literal.Text(), editor.Text());
         EXPECT_EQ(SelectionOf(literal), SelectionOf(editor));
-        EXPECT_EQ(UndoTrail(literal), UndoTrail(editor));
+        // One undo step takes back all the loop did.
+        EXPECT_EQ(UndoTrail(editor), std::vector<std::string>{c.text});
     }
     EXPECT_TRUE(boxes.messages.empty());
 }
@@ -367,12 +368,14 @@ TEST_F(FindReplaceTest, ReplaceAllAgreesWithTheLoopOnRandomTexts) {
             c->ReplaceDialog1->SetFindText(find);
             c->ReplaceDialog1->SetReplaceText(replacement);
         }
+        const std::string held = linear.Text();  // line ends made CR LF
         linearCommands.ReplaceDialog1Replace(true);
         LiteralReplaceAll(literalCommands);
         SCOPED_TRACE(sjistest::Hex(text) + " / " + sjistest::Hex(find));
         ASSERT_EQ(sjistest::Hex(linear.Text()), sjistest::Hex(literal.Text()));
         ASSERT_EQ(SelectionOf(linear), SelectionOf(literal));
-        ASSERT_EQ(UndoTrail(linear), UndoTrail(literal));
+        if (literal.CanUndo()) ASSERT_EQ(UndoTrail(linear), std::vector<std::string>{held});
+        else ASSERT_FALSE(linear.CanUndo());
     }
     EXPECT_TRUE(boxes.messages.empty());
 }
@@ -397,12 +400,42 @@ TEST_F(FindReplaceTest, ReplaceAllIsOneChangeOfTheTextAndStaysLinear) {
     EXPECT_NE(editor.ChangeCounter(), counterBefore);
     const std::string text = editor.Text();
     EXPECT_EQ(text.size(), memo.size() + 200000);
-    // The caret stands before the last "漢字かなx\r\n"; one undo takes back "あa" there.
+    // The caret stands before the last "漢字かなx\r\n"; one undo takes back every "あa".
     const std::size_t tail = text.size() - 11;
     EXPECT_EQ(editor.SelStart(), static_cast<long long>(tail));
     editor.Undo();
-    EXPECT_EQ(editor.Text(), text.substr(0, tail - 3) + "a" + text.substr(tail));
+    EXPECT_EQ(editor.Text(), memo);
+    EXPECT_FALSE(editor.CanUndo());
     EXPECT_EQ(changes.count(), 2);
+}
+
+// Replace all used to change the document once per occurrence, each change with its own
+// undo record and its own decoded copy of the replacement, all held until the last: a
+// million occurrences took 14 GB and more. However many occurrences there are, the
+// document now changes as often, and one undo takes all of them back.
+TEST_F(FindReplaceTest, ReplaceAllChangesTheDocumentAsOftenForAnyNumberOfOccurrences) {
+    const std::string unit = Sjis("東京、");
+    std::optional<uint64_t> modificationsOfOne;
+    for (const int occurrences : {1, 10, 1000, 20000}) {
+        SCOPED_TRACE(occurrences);
+        std::string memo = Sjis("前\r\n");
+        for (int i = 0; i < occurrences; ++i) memo += unit + (i % 10 == 9 ? "\r\n" : "");
+        editor.SetText(memo);
+        QSignalSpy changes(&editor, &SynEdit::Changed);
+        commands.ReplaceDialog1->SetFindText(Sjis("東京"));
+        commands.ReplaceDialog1->SetReplaceText(Sjis("大阪"));
+        const uint64_t before = editor.ChangeCounter();
+        commands.ReplaceDialog1Replace(true);
+        const uint64_t modifications = editor.ChangeCounter() - before;
+        if (!modificationsOfOne) modificationsOfOne = modifications;
+        EXPECT_EQ(modifications, *modificationsOfOne);
+        EXPECT_EQ(changes.count(), 1);
+        std::string expected = memo;
+        for (std::size_t at = 0; (at = expected.find(Sjis("東京"), at)) != std::string::npos;)
+            expected.replace(at, 4, Sjis("大阪"));
+        ASSERT_EQ(editor.Text(), expected);
+        EXPECT_EQ(UndoTrail(editor), std::vector<std::string>{memo});
+    }
 }
 
 }  // namespace

@@ -125,4 +125,13 @@ TEST(Cp932FirstCharSize, AgreesWithEncodedLength) {
     }
 }
 
+// Replace all once decoded its replacement text per occurrence and kept every copy: a
+// decoded text holding a chunk's room of 16 KB made a million replacements take 16 GB.
+TEST(Cp932Decode, ShortTextKeepsStorageOfItsOwnSize) {
+    for (const std::string& sjis : {std::string("a"), bytes({0x91, 0xE5, 0x8D, 0xE3}), std::string(40, 'x')}) {
+        const std::string shown = cp932::decode(sjis);
+        EXPECT_LE(shown.capacity(), 8 * sjis.size() + 16) << shown;
+    }
+}
+
 }  // namespace

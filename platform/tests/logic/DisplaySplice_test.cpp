@@ -127,4 +127,25 @@ TEST(DisplaySplice, RandomReplacementsMatchAFreshDecode) {
     }
 }
 
+// A stretch that starts at offset 10 of its text: the ranges are offsets of the text.
+TEST(ReplaceInStretch, ReplacesEveryRangeAndTellsWhereTheLastEnds) {
+    struct Case {
+        const char* name;
+        std::vector<cp932::ByteRange> ranges;
+        std::string with, expected;
+        std::size_t afterLast;
+    } cases[] = {
+        {"longer", {{10, 11}, {13, 14}, {15, 16}}, "xy", "xybcxydxy", 9},
+        {"to nothing", {{10, 11}, {13, 14}}, "", "bcde", 2},
+        {"whole stretch", {{10, 16}}, "z", "z", 1},
+        {"ranges side by side", {{11, 12}, {12, 13}}, "-", "a--ade", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t afterLast = 99;
+        EXPECT_EQ(cp932::ReplaceInStretch("abcade", 10, c.ranges, c.with, &afterLast), c.expected);
+        EXPECT_EQ(afterLast, c.afterLast);
+    }
+}
+
 }  // namespace

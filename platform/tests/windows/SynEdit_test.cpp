@@ -222,16 +222,17 @@ TEST(SynEditBytes, SetSelTextExternalIsOneUndoStep) {
     EXPECT_TRUE(e.CanRedo());
 }
 
-TEST(SynEditBytes, ReplaceRangesAppliesEachAsItsOwnStep) {
+TEST(SynEditBytes, ReplaceRangesIsOneStep) {
     SynEdit e;
-    e.SetText(Sjis("aあaあa"));
+    e.SetText(Sjis("前\r\naあaあa\r\n後"));
     QSignalSpy changed(&e, &SynEdit::Changed);
-    e.ReplaceRanges({{0, 1}, {3, 1}, {6, 1}}, Sjis("ＡＡ"));
-    EXPECT_EQ(e.Text(), Sjis("ＡＡあＡＡあＡＡ"));
+    e.ReplaceRanges({{4, 1}, {7, 1}, {10, 1}}, Sjis("ＡＡ"));
+    EXPECT_EQ(e.Text(), Sjis("前\r\nＡＡあＡＡあＡＡ\r\n後"));
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(e.SelStart(), 16);  // after the last replacement
+    EXPECT_EQ(e.SelStart(), 20);  // after the last replacement
     e.Undo();
-    EXPECT_EQ(e.Text(), Sjis("ＡＡあＡＡあa"));
+    EXPECT_EQ(e.Text(), Sjis("前\r\naあaあa\r\n後"));
+    EXPECT_FALSE(e.CanUndo());
 }
 
 TEST(SynEditChange, FiresForEditsButNotForSetText) {
