@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/logic/IniPaths.h"
 #include "app/logic/PathParts.h"
 
 namespace {
@@ -65,14 +66,21 @@ void WriteKeys(IniFile& ini, const Settings& s, const WindowValues& w, PasswordP
                        [&](double Settings::*) { ini.WriteString(kSec, key.name, kWrittenVersion); },
                        [&](int32_t WindowValues::*f) { ini.WriteInteger(kSec, key.name, w.*f); },
                        [&](FileHistoryEntry e) {
-                           ini.WriteString(kSec, key.name, s.FileHistory[e.index]);
+                           ini.WriteString(kSec, key.name, PathForIni(s.FileHistory[e.index]));
                        },
                    },
                    key.field);
     }
 }
 
-void ReadKeys(const IniFile& ini, Settings& s, WindowValues& w, PasswordProtector& protector) {
+std::string ReadPath(const IniFile& ini, std::string_view key, std::string_view def,
+                     std::string_view prefix, const PathExists& exists) {
+    std::optional<std::string> stored = ini.Value(kSec, key);
+    return stored ? PathFromIni(*stored, prefix, exists) : std::string(def);
+}
+
+void ReadKeys(const IniFile& ini, Settings& s, WindowValues& w, PasswordProtector& protector,
+              const PathExists& exists) {
     for (const SettingKey& key : SavedSettingKeys()) {
         std::visit(Overloaded{
                        [&](int32_t Settings::*f) { s.*f = ini.ReadInteger(kSec, key.name, s.*f); },
@@ -87,7 +95,7 @@ void ReadKeys(const IniFile& ini, Settings& s, WindowValues& w, PasswordProtecto
                            w.*f = ini.ReadInteger(kSec, key.name, w.*f);
                        },
                        [&](FileHistoryEntry e) {
-                           s.FileHistory[e.index] = ini.ReadString(kSec, key.name, "");
+                           s.FileHistory[e.index] = ReadPath(ini, key.name, "", "", exists);
                        },
                    },
                    key.field);
@@ -99,21 +107,23 @@ void ReadKeys(const IniFile& ini, Settings& s, WindowValues& w, PasswordProtecto
 IniFile CreateSettingsImage(std::string_view programDir) {
     IniFile ini;
     ini.WriteString(kSec, "OutFileName", "output.txt");
-    ini.WriteString(kSec, "OutFilePath", programDir);
+    ini.WriteString(kSec, "OutFilePath", PathForIni(programDir));
     WriteKeys(ini, Settings{}, WindowValues{}, nullptr);
     return ini;
 }
 
 LoadedSettings LoadSettings(const IniFile& ini, std::string_view programDir,
-                            PasswordProtector& protector) {
+                            PasswordProtector& protector, const PathExists& exists) {
     LoadedSettings loaded;
-    loaded.settings.AddrFile = ini.ReadString(kSec, "AddrFile", std::string(programDir) + "Addr.dat");
+    loaded.settings.AddrFile =
+        ReadPath(ini, "AddrFile", std::string(programDir) + "Addr.dat", "", exists);
     WindowValues window;
-    ReadKeys(ini, loaded.settings, window, protector);
+    ReadKeys(ini, loaded.settings, window, protector, exists);
     loaded.WindowHeight = window.WindowHeight;
     loaded.WindowWidth = window.WindowWidth;
-    loaded.OutFileName = ini.ReadString(kSec, "OutFileName", "output.txt");
-    loaded.OutFilePath = ini.ReadString(kSec, "OutFilePath", programDir);
+    loaded.OutFilePath = ReadPath(ini, "OutFilePath", programDir, "", exists);
+    // The name is looked for in the folder it goes with.
+    loaded.OutFileName = ReadPath(ini, "OutFileName", "output.txt", loaded.OutFilePath, exists);
     return loaded;
 }
 
@@ -127,8 +137,8 @@ void SaveSettings(IniFile& ini, const Settings& settings, const WindowValues& wi
 }
 
 void SetMemoKeys(IniFile& ini, std::string_view memoPath) {
-    ini.WriteString(kSec, "OutFilePath", FolderOf(memoPath));
-    ini.WriteString(kSec, "OutFileName", FileNameOf(memoPath));
+    ini.WriteString(kSec, "OutFilePath", PathForIni(FolderOf(memoPath)));
+    ini.WriteString(kSec, "OutFileName", PathForIni(FileNameOf(memoPath)));
 }
 
 std::string MemoFilePathOf(const LoadedSettings& loaded) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <variant>
 
+#include "app/logic/IniPaths.h"
 #include "app/logic/PasswordProtector.h"
 #include "app/logic/Settings.h"
 #include "platform/logic/IniFile.h"
@@ -59,13 +60,16 @@ struct LoadedSettings {
 IniFile CreateSettingsImage(std::string_view programDir);
 
 // Every key with its default when missing or unparsable. StartCursor is not read here:
-// the caret is placed only once the memo is loaded (ReadStartCursor).
+// the caret is placed only once the memo is loaded (ReadStartCursor). The path keys come
+// out as file-system paths (IniPaths.h); `exists` settles a value that reads both ways.
 LoadedSettings LoadSettings(const IniFile& ini, std::string_view programDir,
-                            PasswordProtector& protector);
+                            PasswordProtector& protector,
+                            const PathExists& exists = PathExistsOnDisk);
 
 int32_t ReadStartCursor(const IniFile& ini);
 
-// Sets every saved key in the image: Version always 1.17, the passwords protected.
+// Sets every saved key in the image: Version always 1.17, the passwords protected, the
+// paths in Shift_JIS where it holds them.
 void SaveSettings(IniFile& ini, const Settings& settings, const WindowValues& window,
                   PasswordProtector& protector);
 

@@ -211,6 +211,7 @@ void TForm1::BuildStatusBar() {
 void TForm1::ConnectHandlers() {
     connect(SynEdit1, &SynEdit::Changed, this, &TForm1::SynEdit1Change);
     connect(SynEdit1, &SynEdit::FilesDropped, this, &TForm1::SynEdit1DropFiles);
+    connect(SynEdit1, &SynEdit::CharsWithoutCode, this, &TForm1::SynEdit1CharsWithoutCode);
     connect(OutsideChangeTimer, &QTimer::timeout, this, &TForm1::CheckOutsideChange);
     connect(SynEdit1, &SynEdit::TextRefused, this, &TForm1::SynEdit1TextRefused);
     connect(ChangeMemo, &QAction::triggered, this, &TForm1::ChangeMemoExecute);

@@ -5,6 +5,7 @@
 #include <QStatusBar>
 
 #include "app/windows/Unit1.h"
+#include "editing/logic/CharNotice.h"
 #include "editing/logic/DateTimeText.h"
 #include "editing/logic/SelectionCount.h"
 #include "platform/logic/Cp932.h"
@@ -107,6 +108,10 @@ void TForm1::UpDateStatusBarUpdate() {
         selectionPanelDue_ = true;
     else
         StatusPanels[4]->setText(SelectionPanel());
+}
+
+void TForm1::SynEdit1CharsWithoutCode(const std::vector<char32_t>& chars) {
+    ShowNotice(QString::fromStdString(editing::CharsWithoutCodeNotice(chars)));
 }
 
 void TForm1::resizeEvent(QResizeEvent* e) {

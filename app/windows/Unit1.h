@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/logic/ApplySettingsRules.h"
 #include "app/logic/Backup.h"
@@ -117,6 +118,8 @@ public:
     // ---- short notices in the status bar ---------------------------------------------------------
     // ms 0 keeps the notice until the next one; an empty text hides the panel.
     void ShowNotice(const QString& text, int ms = 10000);
+    // Text from outside lost characters on its way in: the notice names them.
+    void SynEdit1CharsWithoutCode(const std::vector<char32_t>& chars);
     QLabel* NoticePanel = nullptr;
 
     // ---- edit commands and status bar --------------------------------------------------------

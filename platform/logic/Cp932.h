@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cp932 {
 
@@ -52,12 +53,24 @@ void encodeInPlace(std::string& text);
 
 // Text from outside the program (typing, input method, paste, drop): every character
 // without a Shift_JIS form becomes '?', a few well-known look-alikes (U+00A5 YEN SIGN,
-// U+203E OVERLINE, U+301C WAVE DASH, U+2016, U+2212, U+00A2, U+00A3, U+00AC) take the
-// code Windows gives them, and escapes are kept (they come back from our own copies).
+// U+203E OVERLINE, U+2014 EM DASH, U+301C WAVE DASH, U+2016, U+2212, U+00A2, U+00A3,
+// U+00AC, U+00A6) take the code Windows gives them, and escapes are kept (they come
+// back from our own copies).
 std::string encodeExternal(std::string_view utf8);
 // True when encodeExternal() finds a code for every character of utf8, so that no "?"
 // it writes stands for a character it has no code for.
 bool encodesExternally(std::string_view utf8);
+
+// Stands for a malformed UTF-8 byte in charsWithoutCode().
+inline constexpr char32_t kMalformed = 0xFFFD;
+// The characters of utf8 that encodeExternal() writes as '?' for want of a code, each
+// once, in the order they first come; a malformed byte counts as kMalformed. So the
+// user can be told what did not go in as it was.
+std::vector<char32_t> charsWithoutCode(std::string_view utf8);
+
+// Whether text is well-formed UTF-8 (no overlongs, surrogates or code points past
+// U+10FFFF).
+bool isWellFormedUtf8(std::string_view text);
 
 // Number of Shift_JIS bytes encode() would produce for utf8, without building it.
 std::size_t encodedLength(std::string_view utf8);

@@ -1,5 +1,7 @@
 // UTF-8 -> Shift_JIS bytes: the exact inverse of decode(), and the lenient form for text
 // that comes from outside the program.
+#include <algorithm>
+
 #include "platform/logic/Cp932.h"
 #include "platform/logic/Cp932Lookup.h"
 #include "platform/logic/Cp932Utf8.h"
@@ -23,17 +25,21 @@ int codeOf(char32_t cp) {
     return kNoCode;
 }
 
-// Characters people type or paste that Windows writes as a near-identical code.
+// Characters people type or paste that Windows writes as a near-identical code. These
+// codes decode to other characters (0x815C to U+2015, 0x8160 to U+FF5E, ...), so they
+// serve text from outside only: decode() and encode() stay each other's inverse.
 int lookAlikeCode(char32_t cp) {
     switch (cp) {
-        case 0x00A5: return 0x5C;    // YEN SIGN
-        case 0x203E: return 0x7E;    // OVERLINE
+        case 0x00A5: return 0x5C;    // YEN SIGN: 0x5C is the yen sign in JIS X 0201
+        case 0x203E: return 0x7E;    // OVERLINE: likewise 0x7E
+        case 0x2014: return 0x815C;  // EM DASH, what most programs give for the JIS dash
         case 0x301C: return 0x8160;  // WAVE DASH
         case 0x2016: return 0x8161;  // DOUBLE VERTICAL LINE
         case 0x2212: return 0x817C;  // MINUS SIGN
         case 0x00A2: return 0x8191;  // CENT SIGN
         case 0x00A3: return 0x8192;  // POUND SIGN
         case 0x00AC: return 0x81CA;  // NOT SIGN
+        case 0x00A6: return 0xFA55;  // BROKEN BAR
         default: return kNoCode;
     }
 }
@@ -121,6 +127,33 @@ bool encodesExternally(std::string_view utf8) {
         }
         const detail::Utf8Char u = detail::readUtf8(p + i, utf8.size() - i);
         if (u.length == 0 || (codeOf(u.cp) == kNoCode && lookAlikeCode(u.cp) == kNoCode)) return false;
+        i += static_cast<std::size_t>(u.length);
+    }
+    return true;
+}
+
+std::vector<char32_t> charsWithoutCode(std::string_view utf8) {
+    std::vector<char32_t> found;
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    for (std::size_t i = 0; i < utf8.size();) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const detail::Utf8Char u = detail::readUtf8(p + i, utf8.size() - i);
+        const char32_t cp = u.length == 0 ? kMalformed : u.cp;
+        i += u.length == 0 ? 1 : static_cast<std::size_t>(u.length);
+        if (u.length != 0 && (codeOf(cp) != kNoCode || lookAlikeCode(cp) != kNoCode)) continue;
+        if (std::find(found.begin(), found.end(), cp) == found.end()) found.push_back(cp);
+    }
+    return found;
+}
+
+bool isWellFormedUtf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t i = 0; i < text.size();) {
+        const detail::Utf8Char u = detail::readUtf8(p + i, text.size() - i);
+        if (u.length == 0) return false;
         i += static_cast<std::size_t>(u.length);
     }
     return true;

@@ -164,6 +164,9 @@ signals:
     void UriActivated(const QString& target);  // the shell should open this
     void InsertKeyDown();
     void Scrolled();
+    // Text from outside (keys, input method, paste, drop) held characters that Shift_JIS
+    // has no code for: each went in as '?'. Sent once the text is in, each character once.
+    void CharsWithoutCode(const std::vector<char32_t>& chars);
 
 protected:
     bool event(QEvent* e) override;
@@ -190,6 +193,9 @@ private:
     // MaxTextLength; emits TextRefused when it does not.
     bool Refuses(long long removed, long long added);
     void RegisterEscapes(std::string_view utf8) const;
+    // Text from outside as it goes in: what Shift_JIS cannot hold replaced, and noted.
+    std::string FromOutside(const QString& text) const;
+    std::string FromOutsideUtf8(std::string_view utf8) const;
     bool IsReserved(const QKeyEvent* e) const;
     bool ClipboardKey(QKeyEvent* e);
     std::string SelectionUtf8() const;
@@ -254,6 +260,10 @@ private:
     long plainFrom_ = 0;
     bool settingText_ = false;
     bool composing_ = false;
+    // A key event that brought the first half of a surrogate pair: the character is
+    // whole only with the next one.
+    QChar highSurrogate_;
+    mutable std::vector<char32_t> withoutCode_;  // noted, not announced yet
     int batchDepth_ = 0;
     bool pendingChange_ = false;
     uint64_t changeCounter_ = 0;

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QUrl>
 #include <algorithm>
+#include <utility>
 
 #include "platform/logic/Cp932.h"
 #include "platform/windows/SynEdit.h"
@@ -20,6 +21,36 @@
 
 namespace {
 const QString& kSjisMime = SjisMimeData::kSjisType;
+}
+
+// ---- text from outside ---------------------------------------------------------------------
+
+std::string SynEdit::FromOutside(const QString& text) const {
+    // toUcs4() reads a lone surrogate as U+FFFD, which is named like any other character
+    // the memo cannot hold; toUtf8() would make it a '?' that looks typed.
+    const QList<uint> ucs4 = text.toUcs4();
+    return FromOutsideUtf8(QString::fromUcs4(reinterpret_cast<const char32_t*>(ucs4.constData()), ucs4.size())
+                               .toStdString());
+}
+
+std::string SynEdit::FromOutsideUtf8(std::string_view utf8) const {
+    std::string kept = cp932::decode(cp932::encodeExternal(utf8));
+    RegisterEscapes(kept);
+    const std::vector<char32_t> lost = cp932::charsWithoutCode(utf8);
+    if (lost.empty()) return kept;
+    const bool queued = !withoutCode_.empty();
+    for (char32_t c : lost)
+        if (std::find(withoutCode_.begin(), withoutCode_.end(), c) == withoutCode_.end()) withoutCode_.push_back(c);
+    // Told once the text is in: a paste or drop goes through here before Scintilla
+    // inserts what it returns.
+    if (!queued) {
+        SynEdit* self = const_cast<SynEdit*>(this);  // fromMimeData() is const
+        QMetaObject::invokeMethod(self, [self] {
+            std::vector<char32_t> chars = std::exchange(self->withoutCode_, {});
+            if (!chars.empty()) emit self->CharsWithoutCode(chars);
+        }, Qt::QueuedConnection);
+    }
+    return kept;
 }
 
 // ---- keys ----------------------------------------------------------------------------------
@@ -105,10 +136,20 @@ void SynEdit::keyPressEvent(QKeyEvent* e) {
         NewLineKeepingIndent(e);
         return;
     }
-    QByteArray typed = e->text().toUtf8();
-    std::string kept = typed.isEmpty() ? std::string()
-                                       : cp932::decode(cp932::encodeExternal(typed.toStdString()));
-    RegisterEscapes(kept);
+    // A held first half goes with the text that follows it (a key without text has no
+    // character for it to be half of).
+    QString typed = e->text();
+    const QChar held = std::exchange(highSurrogate_, QChar());
+    if (!held.isNull() && !typed.isEmpty()) typed.prepend(held);
+    if (!typed.isEmpty() && typed.back().isHighSurrogate()) {
+        highSurrogate_ = typed.back();
+        typed.chop(1);
+        if (typed.isEmpty()) {
+            e->accept();
+            return;
+        }
+    }
+    const std::string kept = FromOutside(typed);
     const QString keptText = QString::fromStdString(kept);
     if (keptText.size() > 1 && keptText.toUcs4().size() > 1) {
         // QScintilla throws on a key event that carries several characters (some input
@@ -122,7 +163,9 @@ void SynEdit::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
-    if (mods == e->modifiers() && kept == typed.toStdString()) {
+    // Compared as the event's own text: its UTF-8 form would show a lone surrogate as the
+    // '?' it becomes here, and Scintilla would get the half itself.
+    if (mods == e->modifiers() && keptText == e->text()) {
         QsciScintilla::keyPressEvent(e);
         return;
     }
@@ -170,8 +213,7 @@ void SynEdit::inputMethodEvent(QInputMethodEvent* e) {
         return;
     }
     Batch batch(*this);
-    std::string commit = cp932::decode(cp932::encodeExternal(e->commitString().toUtf8().toStdString()));
-    RegisterEscapes(commit);
+    const std::string commit = FromOutside(e->commitString());
     QInputMethodEvent filtered(e->preeditString(), e->attributes());
     filtered.setCommitString(QString::fromStdString(commit), e->replacementStart(),
                              e->replacementLength());
@@ -274,9 +316,8 @@ void SynEdit::dropEvent(QDropEvent* e) {
 
 QByteArray SynEdit::fromMimeData(const QMimeData* source, bool& rectangular) const {
     QByteArray raw = QsciScintilla::fromMimeData(source, rectangular);
-    std::string kept = source->hasFormat(kSjisMime)
-                           ? cp932::decode(source->data(kSjisMime).toStdString())
-                           : cp932::decode(cp932::encodeExternal(raw.toStdString()));
+    if (!source->hasFormat(kSjisMime)) return QByteArray::fromStdString(FromOutsideUtf8(raw.toStdString()));
+    std::string kept = cp932::decode(source->data(kSjisMime).toStdString());
     RegisterEscapes(kept);
     // A paste or drop from another program: past the bound, nothing goes in.
     if (const_cast<SynEdit*>(this)->Refuses(SelLength(), static_cast<long long>(cp932::encodedLength(kept))))

@@ -433,3 +433,36 @@ TEST(SetMemoKeys, ChangesOnlyTheTwoMemoKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every path key goes through the Shift_JIS conversion both ways; a key written by an
+// earlier version in UTF-8 still names its file.
+TEST(SettingsPaths, PathKeysAreShiftJisInTheFileAndUtf8InMemory) {
+    const std::string kaimonoSjis = "\x94\x83\x82\xA2\x95\xA8";  // 買い物
+    const std::string kaimono = "\xE8\xB2\xB7\xE3\x81\x84\xE7\x89\xA9";
+    const std::string taroSjis = "\x91\xBE\x98\x59";  // 太郎
+    const std::string taro = "\xE5\xA4\xAA\xE9\x83\x8E";
+    FakeProtector protector;
+    IniFile ini = IniFile::Parse("[Quillora]\r\nOutFilePath=/home/" + taroSjis + "/\r\nOutFileName=" +
+                                 kaimonoSjis + ".txt\r\nAddrFile=/home/" + taroSjis + "/Addr.dat\r\n" +
+                                 "FileHistory1=/home/" + taroSjis + "/" + kaimonoSjis + ".txt\r\n" +
+                                 "FileHistory2=/old/" + kaimono + ".txt\r\n");
+    const auto noFiles = [](const std::string&) { return false; };
+    LoadedSettings loaded = LoadSettings(ini, kProgramDir, protector, noFiles);
+    EXPECT_EQ(MemoFilePathOf(loaded), "/home/" + taro + "/" + kaimono + ".txt");
+    EXPECT_EQ(loaded.settings.AddrFile, "/home/" + taro + "/Addr.dat");
+    EXPECT_EQ(loaded.settings.FileHistory[0], "/home/" + taro + "/" + kaimono + ".txt");
+    EXPECT_EQ(loaded.settings.FileHistory[1], "/old/" + kaimono + ".txt");
+
+    SaveSettings(ini, loaded.settings, WindowValues{}, protector);
+    EXPECT_EQ(ini.Value(kSettingsSection, "FileHistory1"), "/home/" + taroSjis + "/" + kaimonoSjis + ".txt");
+    EXPECT_EQ(ini.Value(kSettingsSection, "FileHistory2"), "/old/" + kaimonoSjis + ".txt");
+    SetMemoKeys(ini, "/home/" + taro + "/" + kaimono + "2.txt");
+    EXPECT_EQ(ini.Value(kSettingsSection, "OutFilePath"), "/home/" + taroSjis + "/");
+    EXPECT_EQ(ini.Value(kSettingsSection, "OutFileName"), kaimonoSjis + "2.txt");
+    EXPECT_EQ(CreateSettingsImage("/home/" + taro + "/").Value(kSettingsSection, "OutFilePath"),
+              "/home/" + taroSjis + "/");
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 // Edit commands and the status bar of the main window.
 #include <QClipboard>
+#include <QInputMethodEvent>
+#include <functional>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -61,6 +63,43 @@ TEST_F(Form1EditTest, SelectionCountInBothModes) {
     }
     form->SynEdit1->SetSelStart(0);
     EXPECT_EQ(Panel(4), QString());
+}
+
+// What comes in with a character the memo cannot hold: the editor holds the '?' the
+// memo file will hold, and the status bar names the character.
+TEST_F(Form1EditTest, CharactersWithoutShiftJisFormAreNamedInTheStatusBar) {
+    const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString dash = QString::fromUtf8("\xE2\x80\x94");  // EM DASH
+    const QString notice = QStringLiteral("Shift_JIS で保存できない文字「") + grin +
+                           QStringLiteral("」(U+1F600) を「?」にしました");
+    const std::function<void()> paths[] = {
+        [&] { Type(*form, QStringLiteral("x") + grin + dash); },
+        [&] {
+            QInputMethodEvent commit;
+            commit.setCommitString(QStringLiteral("x") + grin + dash);
+            QApplication::sendEvent(form->SynEdit1, &commit);
+        },
+        [&] {
+            QApplication::clipboard()->setText(QStringLiteral("x") + grin + dash);
+            form->Paste->trigger();
+        },
+    };
+    for (const auto& send : paths) {
+        Load("");
+        form->ShowNotice({});
+        send();
+        RunIdle();
+        EXPECT_EQ(form->SynEdit1->Text(), "x?\x81\x5C");
+        EXPECT_EQ(form->NoticePanel->text(), notice);
+        EXPECT_FALSE(form->NoticePanel->isHidden());
+    }
+    // Text the memo can hold brings no notice.
+    form->ShowNotice({});
+    Type(*form, dash + QStringLiteral("y"));
+    RunIdle();
+    EXPECT_TRUE(form->NoticePanel->text().isEmpty());
+    form->menu_CloseClick();
+    EXPECT_EQ(filetest::Slurp(folder.Memo()), "x?\x81\x5C\x81\x5Cy\r\n");
 }
 
 TEST_F(Form1EditTest, PanelsForCaretModesAndClock) {

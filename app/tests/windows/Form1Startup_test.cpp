@@ -89,6 +89,27 @@ TEST(Form1Startup, SettingsFromAHandWrittenFile) {
     EXPECT_EQ(form->SynEdit1->GetScrollBars(), SynEdit::ScrollBars::Both);
 }
 
+// The manual tells users to write the memo's name in the settings file in Shift_JIS;
+// the file on disk has the system's (UTF-8) name.
+TEST(Form1Startup, MemoNamedInShiftJisInTheSettingsFileIsOpened) {
+    ProgramFolder folder;
+    const std::string kaimono = "\xE8\xB2\xB7\xE3\x81\x84\xE7\x89\xA9.txt";  // 買い物.txt
+    filetest::Spit(folder / kaimono, Sjis("卵\r\n牛乳\r\n"));
+    filetest::Spit(folder.Ini(), "[Quillora]\r\nOutFileName=" + Sjis("買い物.txt") +
+                                     "\r\nOutFilePath=" + folder.Dir() + "\r\n");
+    FakeDialogs dialogs;
+    auto form = Start(folder);
+    EXPECT_EQ(form->MemoFilePath, folder / kaimono);
+    EXPECT_EQ(form->SynEdit1->Text(), Sjis("卵\r\n牛乳\r\n"));
+    EXPECT_EQ(form->windowTitle(), QString::fromStdString("Quillora - " + folder / kaimono));
+    EXPECT_TRUE(dialogs.messages.empty());
+    ASSERT_TRUE(CloseForm(*form));
+    // Written back the way the user wrote it; the history holds it in Shift_JIS too.
+    IniFile ini = IniFile::Parse(filetest::Slurp(folder.Ini()));
+    EXPECT_EQ(ini.Value(kSettingsSection, "OutFileName"), Sjis("買い物.txt"));
+    EXPECT_EQ(ini.Value(kSettingsSection, "FileHistory1"), folder.Dir() + Sjis("買い物.txt"));
+}
+
 TEST(Form1Startup, WrapToggleTwiceReturnsToTheFirstState) {
     ProgramFolder folder;
     FakeDialogs dialogs;

@@ -75,6 +75,71 @@ INSTANTIATE_TEST_SUITE_P(
                    bytes({'?', 0x82, 0xA0})}),
     [](const testing::TestParamInfo<EncodeCase>& info) { return std::string(info.param.name); });
 
+// The characters other programs and input methods give for the JIS symbols, against the
+// codes a Shift_JIS memo holds for them. The characters those codes decode to are the
+// codec's own and go in unchanged; the look-alikes go in only from outside, so reading a
+// memo and writing it back never changes its bytes.
+TEST(Cp932LookAlikes, TakeTheCodeOfTheSymbolTheyLookLike) {
+    struct Case {
+        char32_t cp;
+        std::string sjis;
+        bool decodesToIt;  // the code's own character
+    };
+    const Case cases[] = {
+        {0x2014, bytes({0x81, 0x5C}), false},  // EM DASH
+        {0x2015, bytes({0x81, 0x5C}), true},   // HORIZONTAL BAR
+        {0x2016, bytes({0x81, 0x61}), false},  // DOUBLE VERTICAL LINE
+        {0x2225, bytes({0x81, 0x61}), true},   // PARALLEL TO
+        {0x2212, bytes({0x81, 0x7C}), false},  // MINUS SIGN
+        {0xFF0D, bytes({0x81, 0x7C}), true},   // FULLWIDTH HYPHEN-MINUS
+        {0x301C, bytes({0x81, 0x60}), false},  // WAVE DASH
+        {0xFF5E, bytes({0x81, 0x60}), true},   // FULLWIDTH TILDE
+        {0x00A2, bytes({0x81, 0x91}), false},  // CENT SIGN
+        {0xFFE0, bytes({0x81, 0x91}), true},
+        {0x00A3, bytes({0x81, 0x92}), false},  // POUND SIGN
+        {0xFFE1, bytes({0x81, 0x92}), true},
+        {0x00AC, bytes({0x81, 0xCA}), false},  // NOT SIGN
+        {0xFFE2, bytes({0x81, 0xCA}), true},
+        {0x00A6, bytes({0xFA, 0x55}), false},  // BROKEN BAR
+        {0xFFE4, bytes({0xFA, 0x55}), true},
+        {0x00A5, bytes({0x5C}), false},        // YEN SIGN: 0x5C in JIS X 0201
+        {0xFFE5, bytes({0x81, 0x8F}), true},   // FULLWIDTH YEN SIGN
+        {0x203E, bytes({0x7E}), false},        // OVERLINE: 0x7E in JIS X 0201
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(c.cp));
+        const std::string text = "a" + utf8(c.cp) + "b";
+        EXPECT_EQ(cp932::encodeExternal(text), "a" + c.sjis + "b");
+        EXPECT_TRUE(cp932::encodesExternally(text));
+        EXPECT_TRUE(cp932::charsWithoutCode(text).empty());
+        EXPECT_EQ(cp932::encode(text), "a" + (c.decodesToIt ? c.sjis : "?") + "b");
+        EXPECT_EQ(cp932::decode(c.sjis) == utf8(c.cp), c.decodesToIt);
+        EXPECT_EQ(cp932::encode(cp932::decode(c.sjis)), c.sjis);
+    }
+}
+
+// What the editor names to the user when text from outside loses characters.
+TEST(Cp932CharsWithoutCode, EachOnceInOrder) {
+    struct Case {
+        std::string utf8;
+        std::vector<char32_t> expected;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"abc" + utf8(0x3042) + utf8(0x2014) + utf8(esc(0x8790)), {}},
+        {"?", {}},
+        {utf8(0x1F600), {0x1F600}},
+        {utf8(0x1F600) + "x" + utf8(0x00E9) + utf8(0x1F600) + utf8(0x4E02), {0x1F600, 0xE9, 0x4E02}},
+        {"a" + bytes({0xFF}) + "b" + bytes({0xE3, 0x81}), {cp932::kMalformed}},
+        {utf8(esc(0x1234)), {esc(0x1234)}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cp932::charsWithoutCode(c.utf8), c.expected) << c.utf8;
+        // It names exactly the characters that make encodeExternal() write a '?'.
+        EXPECT_EQ(c.expected.empty(), cp932::encodesExternally(c.utf8)) << c.utf8;
+    }
+}
+
 TEST(Cp932EncodeCodePoint, GivesBytesOrNothing) {
     struct Case {
         char32_t cp;

@@ -1,5 +1,7 @@
 // The editor's byte model, its change event, its keys, its input filters and URIs.
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QMimeData>
@@ -8,7 +10,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
+#include <vector>
 
 #include "platform/logic/Cp932.h"
 #include "platform/windows/SynEdit.h"
@@ -296,6 +300,80 @@ TEST(SynEditInput, TextPastedFromOtherProgramsIsFiltered) {
     e.PasteFromClipboard();
     // e-acute and U+FFFD have no code; 纊 takes the code Windows gives the character.
     EXPECT_EQ(e.Text(), "xa?\xFA\x5C?");
+}
+
+// Every way text comes in from outside: what the editor then holds is what the memo file
+// gets, and the characters that became '?' are named once the text is in.
+TEST(SynEditInput, EveryPathFiltersAndNamesWhatBecameQuestionMarks) {
+    const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80");  // U+1F600, no Shift_JIS form
+    const QString incoming = QStringLiteral("a") + grin + QString::fromUtf8("\xE2\x80\x94") + QStringLiteral("b");
+    const std::string expected = "a?\x81\x5C" "b";  // EM DASH takes the JIS dash's code
+    struct Path {
+        const char* name;
+        std::function<void(SynEdit&)> send;
+    };
+    const Path paths[] = {
+        {"key", [&](SynEdit& e) { SendText(e, incoming); }},
+        // Some systems send a character outside the BMP as two key events, one per half.
+        {"key_per_utf16_unit", [&](SynEdit& e) {
+             for (QChar c : incoming) SendText(e, QString(c));
+         }},
+        {"input_method_commit", [&](SynEdit& e) {
+             QInputMethodEvent commit;
+             commit.setCommitString(incoming);
+             QApplication::sendEvent(&e, &commit);
+         }},
+        {"input_method_commit_after_composition", [&](SynEdit& e) {
+             QInputMethodEvent preedit(grin, {});
+             QApplication::sendEvent(&e, &preedit);
+             QInputMethodEvent commit;
+             commit.setCommitString(incoming);
+             QApplication::sendEvent(&e, &commit);
+         }},
+        {"paste", [&](SynEdit& e) {
+             QApplication::clipboard()->setText(incoming);
+             e.PasteFromClipboard();
+         }},
+        {"drop", [&](SynEdit& e) {
+             e.resize(300, 200);
+             QMimeData mime;
+             mime.setText(incoming);
+             const QPointF at(5, 5);
+             QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(e.viewport(), &enter);
+             QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(e.viewport(), &move);
+             QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(e.viewport(), &drop);
+         }},
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        SynEdit e;
+        e.SetText("");
+        QSignalSpy named(&e, &SynEdit::CharsWithoutCode);
+        path.send(e);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(e.Text(), expected);
+        ASSERT_EQ(named.count(), 1);
+        EXPECT_EQ(named.at(0).at(0).value<std::vector<char32_t>>(), std::vector<char32_t>{0x1F600});
+    }
+}
+
+// Text the memo can hold says nothing; a lone half of a surrogate pair is no character.
+TEST(SynEditInput, NamesNothingForTextThatGoesInAsItIs) {
+    SynEdit e;
+    e.SetText("");
+    QSignalSpy named(&e, &SynEdit::CharsWithoutCode);
+    SendText(e, QString::fromUtf8("日本\xE2\x80\x94?"));
+    QTest::keyClick(&e, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(named.count(), 0);
+    SendText(e, QString(QChar(0xDE00)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(e.Text(), Sjis("日本―?\r\n?"));
+    ASSERT_EQ(named.count(), 1);
+    EXPECT_EQ(named.at(0).at(0).value<std::vector<char32_t>>(), std::vector<char32_t>{0xFFFD});
 }
 
 // Every byte survives cut, copy and paste inside the program, NUL included; other
