@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "platform/logic/ExitHook.h"
+#include "platform/logic/RunFolders.h"
 
 QTranslator* InstallQtTranslations(QCoreApplication& app, const QLocale& locale) {
     if (locale.language() != QLocale::Japanese) return nullptr;
@@ -37,11 +38,19 @@ void PointQtSettingsAt(const QString& folder) {
 // A folder path under a device file: no folder can be made there, so Qt writes nothing.
 const QString kNowhere = QStringLiteral("/dev/null/Quillora");
 
+constexpr std::string_view kStatePrefix = "Quillora-Qt-";
+
+// A run killed before it could remove its folder leaves it behind: the next run does.
+QString StateFolderTemplate() {
+    RemoveStaleRunFolders(QFile::encodeName(QDir::tempPath()).toStdString(), kStatePrefix);
+    return QDir::tempPath() + "/" + QString::fromStdString(RunFolderStem(kStatePrefix)) +
+           QStringLiteral("XXXXXX");
+}
+
 }  // namespace
 
 QtStateForTheRun::QtStateForTheRun()
-    : folder_(std::make_unique<QTemporaryDir>(QDir::tempPath() +
-                                              QStringLiteral("/Quillora-Qt-XXXXXX"))) {
+    : folder_(std::make_unique<QTemporaryDir>(StateFolderTemplate())) {
     PointQtSettingsAt(folder_->isValid() ? folder_->path() : kNowhere);
     if (!folder_->isValid()) return;
     // Qt ends the program with exit() when the display goes, past the destructor. Qt's

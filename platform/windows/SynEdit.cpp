@@ -178,8 +178,12 @@ void SynEdit::CopyDocumentInto(std::string& into) const {
     const std::size_t needed = static_cast<std::size_t>(length) + 1;
     if (into.capacity() < needed) into.reserve(needed + needed / 8);
     into.resize(needed);
-    SendScintilla(SCI_GETTEXTRANGE, 0L, length, into.data());
-    into.resize(needed - 1);
+    // An uncommitted composition is no part of the text: the part after it closes up.
+    const long cut = std::min(preeditFrom_, length);
+    const long resume = preeditLength_ > 0 ? std::min(cut + preeditLength_, length) : cut;
+    SendScintilla(SCI_GETTEXTRANGE, 0L, cut, into.data());
+    SendScintilla(SCI_GETTEXTRANGE, resume, length, into.data() + cut);
+    into.resize(static_cast<std::size_t>(cut + length - resume));
 }
 
 std::string SynEdit::TextOf(std::string documentCopy) {
@@ -270,6 +274,7 @@ void SynEdit::SetText(std::string_view sjis) {
     std::string normalised;
     if (!linesplit::HasOnlyCrLfLineEnds(sjis)) sjis = normalised = NormaliseLineEnds(sjis);
     mayHoldLoneLeads_ = false;
+    preeditLength_ = 0;
     seams_.clear();
     unscanned_.clear();
     forLayout_.clear();

@@ -260,6 +260,10 @@ private:
     long plainFrom_ = 0;
     bool settingText_ = false;
     bool composing_ = false;
+    // Where the input method's uncommitted text stands in the document (UTF-8 bytes):
+    // shown, but no part of the memo until it is committed.
+    long preeditFrom_ = 0;
+    long preeditLength_ = 0;
     // A key event that brought the first half of a surrogate pair: the character is
     // whole only with the next one.
     QChar highSurrogate_;

@@ -205,19 +205,26 @@ void SynEdit::NewLineKeepingIndent(QKeyEvent* e) {
 }
 
 void SynEdit::inputMethodEvent(QInputMethodEvent* e) {
+    const long preedit = static_cast<long>(e->preeditString().toUtf8().size());
     if (e->commitString().isEmpty()) {
         // Composition text is shown in the document but is not an edit yet.
+        if (preeditLength_ == 0) preeditFrom_ = SendScintilla(SCI_GETSELECTIONSTART);
         composing_ = true;
         QsciScintilla::inputMethodEvent(e);
         composing_ = false;
+        preeditLength_ = preedit;
         return;
     }
     Batch batch(*this);
     const std::string commit = FromOutside(e->commitString());
+    const long from = preeditLength_ > 0 ? preeditFrom_ : SendScintilla(SCI_GETSELECTIONSTART);
     QInputMethodEvent filtered(e->preeditString(), e->attributes());
     filtered.setCommitString(QString::fromStdString(commit), e->replacementStart(),
                              e->replacementLength());
     QsciScintilla::inputMethodEvent(&filtered);
+    // A new composition may follow the committed text at once.
+    preeditFrom_ = from + static_cast<long>(commit.size());
+    preeditLength_ = preedit;
 }
 
 // ---- mouse ---------------------------------------------------------------------------------
@@ -316,10 +323,14 @@ void SynEdit::dropEvent(QDropEvent* e) {
 
 QByteArray SynEdit::fromMimeData(const QMimeData* source, bool& rectangular) const {
     QByteArray raw = QsciScintilla::fromMimeData(source, rectangular);
-    if (!source->hasFormat(kSjisMime)) return QByteArray::fromStdString(FromOutsideUtf8(raw.toStdString()));
-    std::string kept = cp932::decode(source->data(kSjisMime).toStdString());
-    RegisterEscapes(kept);
-    // A paste or drop from another program: past the bound, nothing goes in.
+    std::string kept;
+    if (source->hasFormat(kSjisMime)) {
+        kept = cp932::decode(source->data(kSjisMime).toStdString());
+        RegisterEscapes(kept);
+    } else {
+        kept = FromOutsideUtf8(raw.toStdString());
+    }
+    // A paste or a drop: past the bound, nothing goes in.
     if (const_cast<SynEdit*>(this)->Refuses(SelLength(), static_cast<long long>(cp932::encodedLength(kept))))
         return {};
     return QByteArray::fromStdString(kept);

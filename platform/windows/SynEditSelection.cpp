@@ -159,7 +159,8 @@ int SynEdit::CaretY() const {
 }
 
 int SynEdit::CaretX() const {
-    long pos = SendScintilla(SCI_GETCURRENTPOS);
+    // While composing, the column is where the committed text would go.
+    long pos = preeditLength_ > 0 ? preeditFrom_ : SendScintilla(SCI_GETCURRENTPOS);
     long lineStart = SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, pos));
     long virtualSpace = SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE,
                                       SendScintilla(SCI_GETMAINSELECTION));

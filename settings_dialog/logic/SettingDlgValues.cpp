@@ -88,21 +88,27 @@ SettingDlgValues FillSettingDlg(const Settings& s, int serviceCount) {
     return v;
 }
 
-void ReadSettingDlg(const SettingDlgValues& v, Settings& s) {
+void ReadSettingDlg(const SettingDlgValues& v, Settings& s, const SettingDlgValues* shown) {
+    // Assigns a control's value unless the control still shows what it was shown.
+    auto take = [&](int32_t& setting, int value, int SettingDlgValues::*member) {
+        if (!shown || value != shown->*member) setting = value;
+    };
     for (std::size_t i = 0; i < kCheckBoxes.size(); ++i) s.*kCheckBoxes[i].setting = v.checkBoxes[i];
     for (std::size_t i = 0; i < kSpinFields.size(); ++i) {
         const SpinFieldBinding& f = kSpinFields[i];
-        s.*f.setting = std::clamp(v.spinFields[i], f.min, f.max);
+        if (!shown || v.spinFields[i] != shown->spinFields[i])
+            s.*f.setting = std::clamp(v.spinFields[i], f.min, f.max);
     }
     for (std::size_t i = 0; i < kTextFields.size(); ++i) s.*kTextFields[i].setting = v.textFields[i];
-    s.BackupType = v.backupType >= 0 && v.backupType <= 2 ? v.backupType : 0;
+    if (!shown || v.backupType != shown->backupType)
+        s.BackupType = v.backupType >= 0 && v.backupType <= 2 ? v.backupType : 0;
     StoreFont(v.font, s);
     StoreElementValues(v.elements, s);
-    s.AlphaBlend = std::clamp(v.ScrollBar1, 0, kOpacityMax);
-    s.KanaConvType = v.ComboBox1;
-    s.SelSearchList = v.ComboBox2;
-    s.SMTPSecurity = v.ComboBox3;
-    s.POPSecurity = v.ComboBox4;
+    take(s.AlphaBlend, std::clamp(v.ScrollBar1, 0, kOpacityMax), &SettingDlgValues::ScrollBar1);
+    take(s.KanaConvType, v.ComboBox1, &SettingDlgValues::ComboBox1);
+    take(s.SelSearchList, v.ComboBox2, &SettingDlgValues::ComboBox2);
+    take(s.SMTPSecurity, v.ComboBox3, &SettingDlgValues::ComboBox3);
+    take(s.POPSecurity, v.ComboBox4, &SettingDlgValues::ComboBox4);
     s.APOP = !v.RadioButton1;
 }
 

@@ -81,8 +81,8 @@ inline constexpr std::array<SpinFieldBinding, 9> kSpinFields{{
     {"UpDown4", &Settings::TabWidth, 1, 1024},
     {"UpDown5", &Settings::UndoBuffer, 1, 32767},
     {"UpDown6", &Settings::ExtraLineSpacing, 0, 255},
-    {"UpDown7", &Settings::SMTPPort, 0, 32767},
-    {"UpDown8", &Settings::POPPort, 0, 32767},
+    {"UpDown7", &Settings::SMTPPort, 1, 65535},  // a TCP port
+    {"UpDown8", &Settings::POPPort, 1, 65535},
 }};
 
 inline constexpr std::array<TextBinding, 8> kTextFields{{
@@ -124,8 +124,11 @@ struct SettingDlgValues {
 SettingDlgValues FillSettingDlg(const Settings& settings, int serviceCount);
 
 // Controls to settings: every control, enabled or not. Settings the dialog has no
-// control for are left as they are.
-void ReadSettingDlg(const SettingDlgValues& values, Settings& settings);
+// control for are left as they are. With shown (what FillSettingDlg gave the controls),
+// a number or list whose control still shows what it was shown keeps its setting as it
+// is, even where no control could show that value: OK alone never changes a setting.
+void ReadSettingDlg(const SettingDlgValues& values, Settings& settings,
+                    const SettingDlgValues* shown = nullptr);
 
 ElementValues ElementValuesOf(const Settings& settings);
 void StoreElementValues(const ElementValues& values, Settings& settings);

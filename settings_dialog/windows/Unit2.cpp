@@ -78,10 +78,13 @@ bool TSettingDlg::Run(::Settings& settings, Page page) {
 }
 
 void TSettingDlg::FillSettingDlg(const ::Settings& settings) {
-    ShowValues(::FillSettingDlg(settings, ComboBox2->count()));
+    shown_ = ::FillSettingDlg(settings, ComboBox2->count());
+    ShowValues(shown_);
 }
 
-void TSettingDlg::ReadSettingDlg(::Settings& settings) { ::ReadSettingDlg(TakeValues(), settings); }
+void TSettingDlg::ReadSettingDlg(::Settings& settings) {
+    ::ReadSettingDlg(TakeValues(), settings, &shown_);
+}
 
 void TSettingDlg::ShowValues(const SettingDlgValues& v) {
     for (std::size_t i = 0; i < kCheckBoxes.size(); ++i)

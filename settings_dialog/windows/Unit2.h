@@ -140,4 +140,7 @@ private:
 
     QWidget* mainWindow_;
     QButtonGroup* backupTypes_ = nullptr;
+
+private:
+    SettingDlgValues shown_;  // what FillSettingDlg put in the controls
 };

@@ -426,6 +426,30 @@ TEST(Form1RecoveryKill, AKillDuringAnInPlaceWriteLeavesTheOldTextOrTheNewNeverAM
     for (const std::string& f : failures) ADD_FAILURE() << f;
 }
 
+// Qt's state folder of a killed run stays in the temporary folder; the next run removes
+// it, so killed runs leave nothing that piles up.
+TEST(Form1RecoveryKill, KilledRunsLeaveNoFolderBehind) {
+    ProgramTurn turn;
+    if (turn.AnotherInstanceRuns()) GTEST_SKIP() << "another instance of the program runs for this user";
+    filetest::TempFolder base;
+    const std::string runDir = base / "run";
+    const std::string binary = PrepareRun(QUILLORA_PROGRAM, runDir);
+    filetest::Spit(runDir + "/idle.plan", "wait 60000\n");
+    for (int i = 0; i < 5; ++i) {
+        const std::string log = runDir + "/kill" + std::to_string(i) + ".log";
+        Child killed(binary, runDir, runDir + "/idle.plan", log);
+        const int64_t limit = NowNs() + 30'000'000'000;
+        while (ReadLog(log).ready < 0 && NowNs() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_GE(ReadLog(log).ready, 0) << "the window never came up";
+    }  // each killed as it goes
+    ASSERT_FALSE(filetest::Listing(runDir + "/tmp").empty()) << "a killed run left nothing to sweep";
+    filetest::Spit(runDir + "/close.plan", "wait 100\nclose\n");
+    Child closing(binary, runDir, runDir + "/close.plan", runDir + "/close.log");
+    ASSERT_EQ(closing.WaitForExit(std::chrono::seconds(30)), 0);
+    EXPECT_EQ(filetest::Listing(runDir + "/tmp"), std::set<std::string>{});
+}
+
 // The program typed into, then ended from outside without its window being closed, by
 // end(child) once every key went in and the recovery copy was made. The memo must then
 // hold every key, with no recovery copy and no temporary folder left. Returns the

@@ -125,7 +125,7 @@ const std::pair<const char*, const char*> kOffDefaultFile[] = {
     {"URIVisitedFontUnderline", "0"},
     {"Version", "1.17"},
     {"AutoBackUp", "1"},
-    {"Interval", "1440"},
+    {"Interval", "5000"},  // beyond what the field shows
     {"Extension", "1"},
     {"BackupType", "1"},
     {"BackupGeneration", "99"},
@@ -137,7 +137,7 @@ const std::pair<const char*, const char*> kOffDefaultFile[] = {
     {"AutoIndent", "0"},
     {"ColumnSelect", "1"},
     {"TabWidth", "1024"},
-    {"UndoBuffer", "32767"},
+    {"UndoBuffer", "40000"},
     {"ThisSideView", "1"},
     {"CursorLineColor", "12639424"},
     {"AlphaBlend", "128"},
@@ -145,10 +145,10 @@ const std::pair<const char*, const char*> kOffDefaultFile[] = {
     {"MailName", "\x8e\x52\x93\x63 \x91\xbe\x98\x59"},  // Shift_JIS
     {"MailAddr", "taro@example.jp"},
     {"Host", "smtp.example.jp"},
-    {"SMTPPort", "32767"},
+    {"SMTPPort", "42511"},  // a port above 32767
     {"CountMultiByte", "0"},
     {"KanaConvType", "-1"},
-    {"POPPort", "0"},
+    {"POPPort", "0"},  // no port at all: kept, not made 1
     {"POPbeforeSMTP", "1"},
     {"POPHost", "pop.example.jp"},
     {"POPUsername", "taro"},

@@ -41,7 +41,8 @@ TEST(AtomicWrite, ReplacesOrCreatesWithExactBytesAndNoLeftovers) {
 
 TEST(AtomicWrite, KeepsPermissionBitsAndNewFilesFollowTheUmask) {
     filetest::TempFolder dir;
-    for (unsigned mode : {0600u, 0640u, 0755u, 0444u}) {
+    // A file marked read-only is not written at all (WriteRule_test).
+    for (unsigned mode : {0600u, 0640u, 0755u, 0604u}) {
         const std::string path = dir / ("m" + std::to_string(mode));
         Spit(path, "old");
         ASSERT_EQ(::chmod(path.c_str(), mode), 0);

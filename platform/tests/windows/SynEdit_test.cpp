@@ -271,6 +271,35 @@ TEST(SynEditChange, CompositionIsNoEditUntilCommitted) {
     EXPECT_EQ(e.Text(), Sjis("日本"));
 }
 
+// What a backup or a recovery copy takes, and the caret's column, hold committed text
+// only: a composition shown in the middle of a line is left out until it is committed.
+TEST(SynEditChange, CopiesAndTheColumnLeaveAnUncommittedCompositionOut) {
+    SynEdit e;
+    e.SetText(Sjis("前後\r\n"));
+    e.SetSelStart(2);  // after 前
+    std::string copy;
+    for (const QString& text : {QStringLiteral("か"), QStringLiteral("かんじ")}) {
+        QInputMethodEvent preedit(text, {});
+        QApplication::sendEvent(&e, &preedit);
+        e.CopyDocumentInto(copy);
+        EXPECT_EQ(copy, "前後\r\n");
+        EXPECT_EQ(e.CaretX(), 3);
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("漢字"));
+    QApplication::sendEvent(&e, &commit);
+    e.CopyDocumentInto(copy);
+    EXPECT_EQ(copy, "前漢字後\r\n");
+    EXPECT_EQ(e.CaretX(), 7);
+    // A composition given up leaves nothing either.
+    QInputMethodEvent again(QStringLiteral("あ"), {});
+    QApplication::sendEvent(&e, &again);
+    QInputMethodEvent cancel;
+    QApplication::sendEvent(&e, &cancel);
+    e.CopyDocumentInto(copy);
+    EXPECT_EQ(copy, "前漢字後\r\n");
+}
+
 TEST(SynEditInput, TextWithoutShiftJisFormBecomesQuestionMarks) {
     SynEdit e;
     e.SetText("");

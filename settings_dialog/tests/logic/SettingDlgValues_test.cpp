@@ -48,7 +48,7 @@ Settings OffDefaults() {
     s.MailName = "\x8e\x52\x93\x63 \x91\xbe\x98\x59";  // Shift_JIS name
     s.MailAddr = "taro@example.jp";
     s.Host = "smtp.example.jp";
-    s.SMTPPort = 0;
+    s.SMTPPort = 65535;  // the top of a TCP port, above what a 16-bit field holds
     s.CountMultiByte = false;
     s.KanaConvType = -1;  // what an earlier OK with no entry chosen stores
     s.POPPort = 32767;
@@ -80,7 +80,8 @@ class SettingDlgRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 TEST_P(SettingDlgRoundTrip, OkWithoutAChangeKeepsEverySetting) {
     const Settings stored = GetParam().make();
     Settings read = stored;
-    ReadSettingDlg(FillSettingDlg(stored, kServices), read);
+    const SettingDlgValues shown = FillSettingDlg(stored, kServices);
+    ReadSettingDlg(shown, read, &shown);
     EXPECT_EQ(read, stored);
 }
 
@@ -100,6 +101,23 @@ INSTANTIATE_TEST_SUITE_P(
                       s.POPPassword = "";  // also what a password this user cannot open reads as
                       s.SMTPSecurity = 1;
                       s.POPSecurity = 2;
+                      return s;
+                  }},
+        // Values the settings file may hold and no control can show: ports above 32767,
+        // and numbers and list entries outside their control's range.
+        RoundTrip{"BeyondTheControls",
+                  [] {
+                      Settings s;
+                      s.SMTPPort = 42511;
+                      s.POPPort = 65535;
+                      s.Interval = 5000;
+                      s.UndoBuffer = 40000;
+                      s.ExtraLineSpacing = -3;
+                      s.AlphaBlend = 300;
+                      s.KanaConvType = 5;
+                      s.SelSearchList = 35;
+                      s.SMTPSecurity = 3;
+                      s.BackupType = 7;
                       return s;
                   }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -134,6 +152,8 @@ struct Stored {
 
 class SettingDlgOutOfRange : public ::testing::TestWithParam<Stored> {};
 
+// Without what the dialog showed (no control touched is known), every value is one a
+// control can hold.
 TEST_P(SettingDlgOutOfRange, OkStoresAValueTheControlCanHold) {
     Settings s;
     GetParam().set(s);
@@ -158,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
         // to a negative number and so become the minimum).
         Stored{"UndoBuffer40000", SET(UndoBuffer, 40000), FIELD(UndoBuffer), 32767},
         Stored{"UndoBuffer65537", SET(UndoBuffer, 65537), FIELD(UndoBuffer), 32767},
-        Stored{"SMTPPort65535", SET(SMTPPort, 65535), FIELD(SMTPPort), 32767},
+        Stored{"SMTPPort65536", SET(SMTPPort, 65536), FIELD(SMTPPort), 65535},
+        Stored{"POPPort0", SET(POPPort, 0), FIELD(POPPort), 1},
         Stored{"ExtraLineSpacingNegative", SET(ExtraLineSpacing, -3), FIELD(ExtraLineSpacing), 0},
         Stored{"BackupType7", SET(BackupType, 7), FIELD(BackupType), 0},
         Stored{"BackupTypeNegative", SET(BackupType, -1), FIELD(BackupType), 0},
@@ -187,7 +208,12 @@ TEST(SettingDlgValues, AListIndexOutsideItsListSelectsNothing) {
 
 TEST(SettingDlgValues, ChangedControlsReachTheirSettings) {
     Settings s;
-    SettingDlgValues v = FillSettingDlg(s, kServices);
+    s.SMTPPort = 42511;
+    s.Interval = 5000;
+    const SettingDlgValues shown = FillSettingDlg(s, kServices);
+    SettingDlgValues v = shown;
+    v.spinFields[7] = 587;  // the SMTP port, typed anew
+    v.spinFields[0] = 30;   // the backup interval
     v.backupType = 1;
     v.ScrollBar1 = 128;
     v.ComboBox1 = 0;
@@ -198,7 +224,9 @@ TEST(SettingDlgValues, ChangedControlsReachTheirSettings) {
     v.elements.URIFontColor = 0x0000FF;
     v.ComboBox3 = 1;
     v.ComboBox4 = 2;
-    ReadSettingDlg(v, s);
+    ReadSettingDlg(v, s, &shown);
+    EXPECT_EQ(s.SMTPPort, 587);
+    EXPECT_EQ(s.Interval, 30);
     EXPECT_EQ(s.SMTPSecurity, 1);
     EXPECT_EQ(s.POPSecurity, 2);
     EXPECT_EQ(s.BackupType, 1);

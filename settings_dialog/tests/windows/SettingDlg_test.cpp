@@ -111,6 +111,7 @@ TEST(SettingDlg, OkWithoutAChangeKeepsEverySetting) {
     }
 }
 
+// Shown as near as the controls allow; OK without touching them keeps each value.
 TEST(SettingDlg, ValuesNoControlCanShow) {
     Fixture f;
     ::Settings s;
@@ -124,10 +125,10 @@ TEST(SettingDlg, ValuesNoControlCanShow) {
         EXPECT_EQ(f.dialog.ScrollBar1->value(), 255);
         EXPECT_EQ(f.dialog.UpDown1->text(), "1,440");
     }));
-    EXPECT_EQ(s.KanaConvType, -1);
-    EXPECT_EQ(s.AlphaBlend, 255);
-    EXPECT_EQ(s.SelSearchList, -1);
-    EXPECT_EQ(s.Interval, 1440);
+    EXPECT_EQ(s.KanaConvType, 5);
+    EXPECT_EQ(s.AlphaBlend, 300);
+    EXPECT_EQ(s.SelSearchList, 35);
+    EXPECT_EQ(s.Interval, 5000);
 }
 
 TEST(SettingDlg, EachCheckBoxReachesItsSetting) {
@@ -168,8 +169,8 @@ TEST(SettingDlg, TypedNumbersAndTextsReachTheirSettings) {
         {"取り消しバッファの深さ(&L)", 0, "2,048"}, {"保存する世代数(1～99)", 0, "42"},
         {"バックアップの間隔(&M)", 0, "1440"},     {"タブ幅(&T)", 1, "6"},
         {"行間(&S)", 1, "3"},                      {"左余白の幅（ピクセル）", 1, "60"},
-        {"右マージンの位置(&X)", 1, "4096"},       {"SMTPポート(&S)", 3, "0"},
-        {"POPポート(&S)", 3, "32767"},             {"名前(&N)", 3, "山田"},
+        {"右マージンの位置(&X)", 1, "4096"},       {"SMTPポート(&S)", 3, "0"},  // no port: refused
+        {"POPポート(&S)", 3, "65535"},             {"名前(&N)", 3, "山田"},
         {"メールアドレス(&M)", 3, "a@b.jp"},       {"SMTPサーバ(&H)", 3, "smtp.b.jp"},
         {"POPサーバ(&P)", 3, "pop.b.jp"},          {"ユーザID(&I)", 3, "yamada"},
         {"パスワード(&W)", 3, "秘密 1"},
@@ -203,8 +204,8 @@ TEST(SettingDlg, TypedNumbersAndTextsReachTheirSettings) {
     EXPECT_EQ(s.ExtraLineSpacing, 3);
     EXPECT_EQ(s.GutterWidth, 60);
     EXPECT_EQ(s.RightEdge, 4096);
-    EXPECT_EQ(s.SMTPPort, 0);
-    EXPECT_EQ(s.POPPort, 32767);
+    EXPECT_EQ(s.SMTPPort, 25);  // kept: a port is 1 to 65535
+    EXPECT_EQ(s.POPPort, 65535);
     EXPECT_EQ(s.MailName, Sjis("山田"));
     EXPECT_EQ(s.MailAddr, "a@b.jp");
     EXPECT_EQ(s.Host, "smtp.b.jp");
