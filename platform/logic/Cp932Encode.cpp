@@ -118,20 +118,6 @@ void encodeInPlace(std::string& text) {
 
 std::string encodeExternal(std::string_view utf8) { return encodeAs<true>(utf8); }
 
-bool encodesExternally(std::string_view utf8) {
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-    for (std::size_t i = 0; i < utf8.size();) {
-        if (p[i] < 0x80) {
-            ++i;
-            continue;
-        }
-        const detail::Utf8Char u = detail::readUtf8(p + i, utf8.size() - i);
-        if (u.length == 0 || (codeOf(u.cp) == kNoCode && lookAlikeCode(u.cp) == kNoCode)) return false;
-        i += static_cast<std::size_t>(u.length);
-    }
-    return true;
-}
-
 std::vector<char32_t> charsWithoutCode(std::string_view utf8) {
     std::vector<char32_t> found;
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
@@ -148,6 +134,8 @@ std::vector<char32_t> charsWithoutCode(std::string_view utf8) {
     }
     return found;
 }
+
+bool encodesExternally(std::string_view utf8) { return charsWithoutCode(utf8).empty(); }
 
 bool isWellFormedUtf8(std::string_view text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
