@@ -282,3 +282,15 @@ void TForm1::ReDoExecute() {
     if (!SynEdit1->CanRedo()) ReDo->setEnabled(false);
     if (SynEdit1->CanUndo()) UnDo->setEnabled(true);
 }
+
+void TForm1::ShowNotice(const QString& text, int ms) {
+    NoticePanel->setText(text);
+    NoticePanel->setVisible(!text.isEmpty());
+    // A notice is read whole: it takes the selection panel's place while it shows.
+    NoticePanel->setMinimumWidth(text.isEmpty() ? 0 : NoticePanel->sizeHint().width());
+    StatusPanels[4]->setVisible(text.isEmpty());
+    if (ms > 0 && !text.isEmpty())
+        noticeClear_->start(ms);
+    else
+        noticeClear_->stop();
+}

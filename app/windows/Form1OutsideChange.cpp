@@ -104,12 +104,3 @@ void TForm1::ReloadMemoKeepingCaret() {
     UpdateTitle();
     ShowNotice(Form1Text::kOutsideReloaded);
 }
-
-void TForm1::ShowNotice(const QString& text, int ms) {
-    NoticePanel->setText(text);
-    NoticePanel->setVisible(!text.isEmpty());
-    if (ms > 0 && !text.isEmpty())
-        noticeClear_->start(ms);
-    else
-        noticeClear_->stop();
-}
