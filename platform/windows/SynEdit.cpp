@@ -335,7 +335,10 @@ long SynEdit::ApplyDisplayEdits(const std::vector<cp932::DisplayEdit>& edits, bo
 }
 
 bool SynEdit::Refuses(long long removed, long long added) {
-    if (MaxTextLength <= 0 || added <= removed || TextLength() - removed + added <= MaxTextLength)
+    if (MaxTextLength <= 0 || added <= removed) return false;
+    // The document's UTF-8 is never shorter than the Shift_JIS text: far from the bound
+    // (every keystroke) the exact length is not needed.
+    if (DocLength() + added <= MaxTextLength || TextLength() - removed + added <= MaxTextLength)
         return false;
     emit TextRefused(added);
     return true;

@@ -150,6 +150,11 @@ void SynEdit::keyPressEvent(QKeyEvent* e) {
         }
     }
     const std::string kept = FromOutside(typed);
+    // Typing over a selection is counted as typing beside it: near the bound only.
+    if (!kept.empty() && Refuses(0, static_cast<long long>(cp932::encodedLength(kept)))) {
+        e->accept();
+        return;
+    }
     const QString keptText = QString::fromStdString(kept);
     if (keptText.size() > 1 && keptText.toUcs4().size() > 1) {
         // QScintilla throws on a key event that carries several characters (some input
@@ -217,6 +222,14 @@ void SynEdit::inputMethodEvent(QInputMethodEvent* e) {
     }
     Batch batch(*this);
     const std::string commit = FromOutside(e->commitString());
+    if (Refuses(0, static_cast<long long>(cp932::encodedLength(commit)))) {
+        QInputMethodEvent cancel;  // the composition goes with what it would have made
+        composing_ = true;
+        QsciScintilla::inputMethodEvent(&cancel);
+        composing_ = false;
+        preeditLength_ = 0;
+        return;
+    }
     const long from = preeditLength_ > 0 ? preeditFrom_ : SendScintilla(SCI_GETSELECTIONSTART);
     QInputMethodEvent filtered(e->preeditString(), e->attributes());
     filtered.setCommitString(QString::fromStdString(commit), e->replacementStart(),

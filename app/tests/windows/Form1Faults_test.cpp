@@ -180,6 +180,13 @@ TEST(Form1Faults, TextBeyondTheMemoBoundIsRefusedWhole) {
          },
          30},
         {"replace all", [&] { form->SynEdit1->ReplaceRanges({{0, 1}, {1, 1}}, std::string(16, 'c')); }, 32},
+        {"typing at the bound",
+         [&] {
+             form->SynEdit1->MaxTextLength = 12;
+             Type(*form, QStringLiteral("漢"));
+             form->SynEdit1->MaxTextLength = 40;
+         },
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.way);
