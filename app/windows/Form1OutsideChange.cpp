@@ -74,8 +74,10 @@ bool TForm1::KeepOutsideVersion(QString* keptAt) {
         aside = OutsideVersionPath(MemoFilePath, StampOf(Now()), attempt);
     *keptAt = PathText(aside);
     if (Exists(aside) || !WriteWholeFile(aside, bytes, &error)) return false;
+    // Read once more so that the same bytes touched again later are seen as no change;
+    // a failure shows when the memo is written.
     std::string ignored;
-    MemoFileStream.Open(MemoFilePath, &ignored);  // a failure shows when the memo is written
+    if (MemoFileStream.Open(MemoFilePath, &ignored)) MemoFileStream.ReadAll(&bytes, &ignored);
     return true;
 }
 
