@@ -401,7 +401,13 @@ void SynEdit::ReplaceRanges(const std::vector<Range>& ranges, std::string_view r
     const std::size_t origin = index_.OffsetOf(static_cast<std::size_t>(from));
     std::size_t afterLast = 0;
     cp932::DisplayEdit edit{static_cast<std::size_t>(from), static_cast<std::size_t>(to), {}, 0};
-    {
+    if (ranges.size() == 1 && from == 0 && to == DocLength() && ranges[0].start == 0 &&
+        ranges[0].length >= TextLength()) {
+        // The whole text (a restored copy, another program's version): nothing of the
+        // old text is kept, so it is neither read nor spliced.
+        edit.utf8 = cp932::decode(replacement);
+        edit.caret = edit.utf8.size();
+    } else {
         const std::string old = cp932::encode(RangeView(from, to));
         std::vector<cp932::ByteRange> byteRanges;
         byteRanges.reserve(ranges.size());
@@ -410,9 +416,9 @@ void SynEdit::ReplaceRanges(const std::vector<Range>& ranges, std::string_view r
             byteRanges.push_back({std::min(static_cast<std::size_t>(r.start), end),
                                   std::min(static_cast<std::size_t>(r.start + r.length), end)});
         edit.utf8 = cp932::decode(cp932::ReplaceInStretch(old, origin, byteRanges, replacement, &afterLast));
+        // After the last replacement; after the whole character when its last byte paired.
+        edit.caret = cp932::OffsetWalk(edit.utf8).After(afterLast).pos;
     }
-    // After the last replacement; after the whole character when its last byte paired.
-    edit.caret = cp932::OffsetWalk(edit.utf8).After(afterLast).pos;
     std::vector<cp932::DisplayEdit> plan;
     plan.push_back(std::move(edit));
     SendScintilla(SCI_BEGINUNDOACTION);
