@@ -3,6 +3,7 @@
 //
 // Typing is free; what was typed is taken when the field is left or Enter is pressed.
 // A typed value outside the range, or no number at all, leaves the value last set.
+// Full-width digits, as the input method types them, count as digits.
 #pragma once
 
 #include <QSpinBox>
@@ -18,4 +19,5 @@ public:
 
 protected:
     QValidator::State validate(QString& text, int& pos) const override;
+    int valueFromText(const QString& text) const override;
 };
