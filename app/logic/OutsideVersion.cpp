@@ -4,7 +4,7 @@
 
 #include "app/logic/PathParts.h"
 
-std::string OutsideVersionPath(std::string_view memoPath, const OutsideStamp& stamp, int attempt) {
+std::string OutsideVersionPath(std::string_view memoPath, const recovery::Stamp& stamp, int attempt) {
     char time[32];
     std::snprintf(time, sizeof time, "%04d%02d%02d-%02d%02d%02d", stamp.year, stamp.month,
                   stamp.day, stamp.hour, stamp.minute, stamp.second);

@@ -6,10 +6,8 @@
 #include <string>
 #include <string_view>
 
-struct OutsideStamp {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-};
+#include "app/logic/RecoveryFile.h"
 
 // "<folder><base>.outside-<yyyymmdd-hhmmss><ext>", with "-2", "-3", ... after the time
 // when attempt > 1: "memo.txt" -> "memo.outside-20261214-213005.txt".
-std::string OutsideVersionPath(std::string_view memoPath, const OutsideStamp& stamp, int attempt);
+std::string OutsideVersionPath(std::string_view memoPath, const recovery::Stamp& stamp, int attempt);

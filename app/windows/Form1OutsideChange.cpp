@@ -24,11 +24,6 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-OutsideStamp StampOf(const QDateTime& t) {
-    return {t.date().year(), t.date().month(), t.date().day(),
-            t.time().hour(), t.time().minute(), t.time().second()};
-}
-
 }  // namespace
 
 void TForm1::CheckOutsideChange() {

@@ -2,6 +2,7 @@
 #include "app/windows/Form1Recovery.h"
 
 #include <QAbstractEventDispatcher>
+#include <QDateTime>
 #include <chrono>
 
 #include "app/logic/RecoveryStore.h"
@@ -196,8 +197,9 @@ void MemoRecovery::Restore(const std::string& text) {
     timer_.stop();
 }
 
-recovery::Stamp MemoRecovery::StampNow() const {
-    const QDateTime now = form_.Now();
-    return {now.date().year(),  now.date().month(),  now.date().day(),
-            now.time().hour(), now.time().minute(), now.time().second()};
+recovery::Stamp StampOf(const QDateTime& t) {
+    return {t.date().year(), t.date().month(),  t.date().day(),
+            t.time().hour(), t.time().minute(), t.time().second()};
 }
+
+recovery::Stamp MemoRecovery::StampNow() const { return StampOf(form_.Now()); }

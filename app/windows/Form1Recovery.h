@@ -19,6 +19,10 @@
 #include "app/logic/RecoveryWriter.h"
 
 class TForm1;
+class QDateTime;
+
+// A local date and time as file names carry it.
+recovery::Stamp StampOf(const QDateTime& time);
 
 class MemoRecovery : public QObject {
 public:

@@ -5,7 +5,7 @@
 namespace {
 
 TEST(OutsideVersion, StandsBesideTheMemoWithItsExtensionLast) {
-    const OutsideStamp stamp{2026, 12, 4, 9, 5, 7};
+    const recovery::Stamp stamp{2026, 12, 4, 9, 5, 7};
     struct Case {
         const char* memo;
         int attempt;
