@@ -37,7 +37,8 @@ void SynEdit::inputMethodEvent(QInputMethodEvent* e) {
 }
 
 void SynEdit::ShowPreedit(QInputMethodEvent* e) {
-    if (preeditLength_ == 0 && !e->preeditString().isEmpty()) {
+    const bool wasComposing = preeditLength_ > 0;
+    if (!wasComposing && !e->preeditString().isEmpty()) {
         TakeSelectionAway();
         preeditFrom_ = SendScintilla(SCI_GETSELECTIONSTART);
     }
@@ -46,10 +47,14 @@ void SynEdit::ShowPreedit(QInputMethodEvent* e) {
     composing_ = false;
     preeditLength_ = Utf8Length(e->preeditString());
     preeditText_ = e->preeditString();
-    if (preeditLength_ == 0)
-        PutBackSelection();  // given up: the text is as it was
-    else
+    if (preeditLength_ > 0) {
         DrawPreeditLooks(*e);
+        return;
+    }
+    PutBackSelection();  // given up: the text is as it was
+    // A composition the input method only hid (mozc does on Ctrl+Z) lives on in it, and
+    // in Qt, which would commit it at the next change of focus: it is ended there too.
+    if (wasComposing) QGuiApplication::inputMethod()->reset();
 }
 
 void SynEdit::Commit(QInputMethodEvent* e) {
