@@ -11,7 +11,8 @@ PKGS=(cmake g++ make ninja-build pkg-config
       qt6-svg-dev xdg-utils
       desktop-file-utils qt6-translations-l10n
       python3-aiosmtpd dovecot-core dovecot-pop3d openssl ca-certificates
-      poppler-utils)
+      poppler-utils
+      ibus ibus-mozc dbus-daemon openbox xdotool)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

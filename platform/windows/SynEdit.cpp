@@ -167,6 +167,11 @@ std::string SynEdit::RangeUtf8(long start, long end) const {
 }
 
 std::string SynEdit::Text() const {
+    if (preeditLength_ > 0) {  // the text as committed (CopyDocumentInto)
+        std::string copy;
+        CopyDocumentInto(copy);
+        return TextOf(std::move(copy));
+    }
     return cp932::encode(std::string_view(Buffer(), static_cast<std::size_t>(DocLength())));
 }
 

@@ -209,6 +209,8 @@ private:
     void PutBackSelection();
     void ReplaceUnrecorded(long start, long end, const std::string& utf8);
     void DrawPreeditLooks(const QInputMethodEvent& e);
+    void AwaitInputMethod();
+    void NoteAnswer(bool commit);
     std::string SelectionUtf8() const;
     void OnModified(int position, int type, const char* text, int length, int added, int line,
                     int foldNow, int foldPrev, int token, int annotationLines);
@@ -276,6 +278,14 @@ private:
     long preeditFrom_ = 0;
     long preeditLength_ = 0;
     QString preeditText_;
+    // Set while a composition is being ended for a command: what the input method
+    // answered, and when (milliseconds on clock).
+    struct Finishing {
+        const class QElapsedTimer* clock = nullptr;
+        qint64 lastAnswerMs = -1;
+        bool committed = false;
+    };
+    std::optional<Finishing> finishing_;
     // The selection a composition was started over, out of sight until the composition
     // ends: committed text replaces it, a composition given up puts it back.
     struct Replaced {

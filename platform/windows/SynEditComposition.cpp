@@ -2,10 +2,13 @@
 // it is committed; it is drawn in the looks the input method gives its segments; started
 // over a selection, it takes the selection's place on the screen only, so that giving it
 // up brings the selection back and committing replaces the selection in one undo step.
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QTextCharFormat>
+#include <QTimer>
 
 #include "platform/logic/Cp932.h"
 #include "platform/windows/SynEdit.h"
@@ -30,6 +33,7 @@ long ColourValue(const QColor& c) {
 }  // namespace
 
 void SynEdit::inputMethodEvent(QInputMethodEvent* e) {
+    NoteAnswer(!e->commitString().isEmpty());
     if (e->commitString().isEmpty())
         ShowPreedit(e);
     else
@@ -54,7 +58,7 @@ void SynEdit::ShowPreedit(QInputMethodEvent* e) {
     PutBackSelection();  // given up: the text is as it was
     // A composition the input method only hid (mozc does on Ctrl+Z) lives on in it, and
     // in Qt, which would commit it at the next change of focus: it is ended there too.
-    if (wasComposing) QGuiApplication::inputMethod()->reset();
+    if (wasComposing && !finishing_) QGuiApplication::inputMethod()->reset();
 }
 
 void SynEdit::Commit(QInputMethodEvent* e) {
@@ -85,16 +89,50 @@ void SynEdit::RemovePreedit() {
     preeditText_.clear();
 }
 
+// The input method is asked to end its composition, and its answer awaited: with mozc,
+// ibus clears the composition and commits it itself. Qt's own commit would commit it
+// once more when ibus did, and a commit made here alone would leave it alive in the
+// input method, to come back at the next change of focus.
 void SynEdit::FinishComposition() {
-    if (preeditLength_ == 0) return;
-    QGuiApplication::inputMethod()->commit();
-    if (preeditLength_ == 0) return;
-    // No input method took it (none is connected, or it answered elsewhere): the text
-    // shown is committed here, and the input method forgets it.
-    QInputMethodEvent commit;
-    commit.setCommitString(preeditText_);
-    Commit(&commit);
+    if (preeditLength_ == 0 || finishing_.has_value()) return;
+    const QString shown = preeditText_;
+    finishing_ = Finishing{};
     QGuiApplication::inputMethod()->reset();
+    AwaitInputMethod();
+    const bool committed = finishing_->committed;
+    finishing_.reset();
+    if (committed) return;
+    // No answer, or an input method that drops what it had: what was shown goes in.
+    QInputMethodEvent commit;
+    commit.setCommitString(shown);
+    Commit(&commit);
+}
+
+// Waits, taking no keys or clicks meanwhile, until the input method committed or has
+// been quiet for a while: longer for its first answer than for a commit that follows
+// the clearing of its composition at once.
+void SynEdit::AwaitInputMethod() {
+    constexpr qint64 kFirstAnswerMs = 300, kFollowingMs = 100, kLongestMs = 1000;
+    QElapsedTimer since;
+    since.start();
+    QEventLoop loop;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, &loop, [&] {
+        const qint64 quiet = since.elapsed() - finishing_->lastAnswerMs;
+        if (finishing_->committed || since.elapsed() > kLongestMs ||
+            quiet > (finishing_->lastAnswerMs < 0 ? kFirstAnswerMs : kFollowingMs))
+            loop.quit();
+    });
+    finishing_->clock = &since;
+    tick.start(5);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    finishing_->clock = nullptr;
+}
+
+void SynEdit::NoteAnswer(bool commit) {
+    if (!finishing_ || !finishing_->clock) return;
+    finishing_->lastAnswerMs = finishing_->clock->elapsed();
+    finishing_->committed = finishing_->committed || commit;
 }
 
 // ---- a composition over a selection ---------------------------------------------------------
