@@ -10,9 +10,11 @@
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/tests/logic/FileTestSupport.h"
@@ -50,7 +52,9 @@ public:
     ~IbusSession() {
         if (!env_.value(QStringLiteral("IBUS_ADDRESS")).isEmpty())
             Run({QStringLiteral("ibus"), QStringLiteral("exit")});
-        if (busPid_ > 0) QProcess::execute(QStringLiteral("kill"), {QString::number(busPid_)});
+        if (busPid_ > 0) ::kill(static_cast<pid_t>(busPid_), SIGTERM);
+        // Mozc's server leaves the engine's process group and outlives the daemon.
+        for (pid_t server : ProcessesWithHome(home_)) ::kill(server, SIGTERM);
     }
     IbusSession(const IbusSession&) = delete;
     IbusSession& operator=(const IbusSession&) = delete;
@@ -119,6 +123,27 @@ private:
             QThread::msleep(100);
         }
         return false;
+    }
+
+    // The processes whose environment has this HOME: those this session started.
+    static std::vector<pid_t> ProcessesWithHome(const std::string& home) {
+        std::vector<pid_t> found;
+        const std::string wanted = "HOME=" + home;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+            const std::string environment = filetest::Slurp(entry.path().string() + "/environ");
+            std::size_t from = 0, end;
+            while ((end = environment.find('\0', from)) != std::string::npos) {
+                if (environment.compare(from, end - from, wanted) == 0) {
+                    found.push_back(static_cast<pid_t>(std::stol(name)));
+                    break;
+                }
+                from = end + 1;
+            }
+        }
+        return found;
     }
 
     static std::vector<std::string> Lines(const std::string& text) {
