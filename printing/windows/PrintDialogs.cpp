@@ -1,6 +1,6 @@
 #include "printing/windows/PrintDialogs.h"
 #include "platform/windows/DialogWindow.h"
-#include "printing/windows/PrintDialogPaper.h"
+#include "printing/windows/PrintDialogPage.h"
 #include "printing/windows/PrinterSetupDialog.h"
 
 #include <QAbstractButton>
@@ -39,9 +39,9 @@ bool QtPrintDialogs::Print(QWidget* parent, QPrinter& printer) {
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, false);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     SetCloseBoxOnly(dialog);
-    PrintDialogPaper paper(printer);
+    PrintDialogPage page(printer);
     if (dialog.exec() != QDialog::Accepted) return false;
-    paper.Restore();
+    page.Restore();
     return true;
 }
 

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "platform/windows/DialogWindow.h"
-#include "printing/windows/PrintDialogPaper.h"
+#include "printing/windows/PaperIdentity.h"
 #include "printing/logic/PaperChoice.h"
 
 namespace {
@@ -40,12 +40,15 @@ QString StateText(QPrinter::PrinterState state) {
 }
 
 // A standard paper under the name Qt's translation gives it ("レター / ANSI A"); other
-// papers under the printer's own name.
+// papers, and those a printer calls otherwise (Qt knows a paper by its size, and two
+// papers may share one), under the printer's own name.
 QStringList PaperNames(const std::vector<QPageSize>& papers) {
     QStringList names;
     QSet<QString> used;
     for (const QPageSize& paper : papers) {
-        QString name = paper.id() == QPageSize::Custom ? paper.name() : QPageSize(paper.id()).name();
+        const QPageSize standard(paper.id());
+        QString name = paper.id() != QPageSize::Custom && standard.key() == paper.key() ? standard.name()
+                                                                                          : paper.name();
         if (used.contains(name)) name = paper.name();
         used.insert(name);
         names << name;

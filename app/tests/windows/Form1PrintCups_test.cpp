@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -280,8 +281,8 @@ TEST_F(PrintThroughCupsChild, DISABLED_ThePrinterSetupsChoiceIsWhatPrintsAndPrev
     EXPECT_EQ(rows, kLines);
 }
 
-// The printer properties of the print dialog open on the printer setup's paper, and a
-// paper confirmed there is the one printed.
+// The printer properties of the print dialog open on the printer setup's paper without
+// margins of their own, and a paper confirmed there is the one printed.
 TEST_F(PrintThroughCupsChild, DISABLED_ThePaperConfirmedInThePrinterPropertiesIsPrinted) {
     ChoosePrinter(*form, QStringLiteral("two"), QStringLiteral("A5"));
     const QueueOutput before = OutputOf(QStringLiteral("two"));
@@ -292,6 +293,10 @@ TEST_F(PrintThroughCupsChild, DISABLED_ThePaperConfirmedInThePrinterPropertiesIs
                 auto* papers = properties.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
                 ASSERT_NE(papers, nullptr);
                 paperShown = papers->currentData().value<QPageSize>().key();  // shown first
+                // The margins printed are the page setup's: Qt's fields are not offered.
+                auto* margin = properties.findChild<QDoubleSpinBox*>(QStringLiteral("topMargin"));
+                ASSERT_NE(margin, nullptr);
+                EXPECT_FALSE(margin->isVisibleTo(&properties));
                 for (int i = 0; i < papers->count(); ++i)
                     if (papers->itemData(i).value<QPageSize>().id() == QPageSize::JisB5)
                         papers->setCurrentIndex(i);
