@@ -79,6 +79,7 @@ TForm1::TForm1(std::string programDir, QWidget* parent)
     // Printing, the preview's commands and the page setup dialog.
     BuildPrintComponents();
     OutsideChangeTimer->start();
+    StartClock();
 }
 
 void TForm1::KeepSnapshotStorage(std::string storage) {
