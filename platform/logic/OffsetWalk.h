@@ -21,7 +21,10 @@ struct Place {
 // is answered with that place.
 class OffsetWalk {
 public:
-    explicit OffsetWalk(std::string_view utf8, Place start = {}) : text_(utf8), here_(start), previous_(start) {}
+    // before: the byte before the text, which says whether an LF at its start is a
+    // display break (DisplayBreaks.h), which has no offset of its own.
+    explicit OffsetWalk(std::string_view utf8, Place start = {}, char before = '\0')
+        : text_(utf8), here_(start), previous_(start), before_(before) {}
 
     // The last character start whose offset is at most offset.
     Place Before(std::size_t offset);
@@ -40,6 +43,7 @@ private:
     std::string_view text_;
     Place here_;
     Place previous_;
+    char before_;
 };
 
 }  // namespace cp932
