@@ -17,6 +17,21 @@ std::size_t CountBreaks(std::string_view text, char before) {
     return n;
 }
 
+std::string CrLfLineEnds(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') {
+            out += c;
+            continue;
+        }
+        out += "\r\n";
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    }
+    return out;
+}
+
 void StripBreaks(std::string& text, char before) {
     const char* first = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
     if (!first) return;

@@ -25,6 +25,10 @@ inline bool IsBreak(std::string_view text, std::size_t i, char before) {
 // The number of display breaks in text.
 std::size_t CountBreaks(std::string_view text, char before);
 
+// Lone CRs and LFs made CR LF: text from outside goes in so, and a lone LF in the
+// document is then always a break.
+std::string CrLfLineEnds(std::string_view text);
+
 // Removes the display breaks (works on UTF-8 and on Shift_JIS alike: neither has an LF
 // byte inside a character).
 void StripBreaks(std::string& text, char before);

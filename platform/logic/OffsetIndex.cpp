@@ -104,7 +104,7 @@ Place OffsetIndex::Walk(std::size_t from, std::size_t target, bool byPos, bool a
             return {target, here.offset + MemoLength(whole.substr(0, target - here.pos), before)};
         const Place end{here.pos + whole.size(), here.offset + MemoLength(whole, before)};
         if (!byPos && (end.offset > target || (end.offset == target && !after) || last)) {
-            OffsetWalk walk(whole, {}, before);
+            OffsetWalk walk = OffsetWalk::OverDocument(whole, {}, before);
             const Place p = after ? walk.After(target - here.offset) : walk.Before(target - here.offset);
             return {here.pos + p.pos, here.offset + p.offset};
         }

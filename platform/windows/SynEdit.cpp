@@ -361,7 +361,9 @@ bool SynEdit::Refuses(long long removed, long long added) {
     return true;
 }
 
-void SynEdit::SetSelTextExternal(std::string_view sjis) {
+void SynEdit::SetSelTextExternal(std::string_view given) {
+    const std::string normal = display::CrLfLineEnds(given);
+    const std::string_view sjis = normal;
     if (Refuses(SelLength(), static_cast<long long>(sjis.size()))) return;
     Batch batch(*this, false);
     std::vector<cp932::ByteEdit> edits;
@@ -402,8 +404,10 @@ void SynEdit::SetSelTextExternal(std::string_view sjis) {
 // an undo record, a planned edit and a decoded copy each, all held until the last one.
 // Whole lines because no character pairs across a line break: the new lines decode the
 // same alone as in the text.
-void SynEdit::ReplaceRanges(const std::vector<Range>& ranges, std::string_view replacement) {
+void SynEdit::ReplaceRanges(const std::vector<Range>& ranges, std::string_view given) {
     if (ranges.empty()) return;
+    const std::string normal = display::CrLfLineEnds(given);
+    const std::string_view replacement = normal;
     long long removed = 0;
     for (const Range& r : ranges) removed += r.length;
     if (Refuses(removed, static_cast<long long>(ranges.size()) * static_cast<long long>(replacement.size())))

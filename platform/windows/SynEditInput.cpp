@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/logic/Cp932.h"
+#include "platform/logic/DisplayBreaks.h"
 #include "platform/windows/SynEdit.h"
 #include "platform/windows/SynEditBatch.h"
 
@@ -344,6 +345,7 @@ QByteArray SynEdit::fromMimeData(const QMimeData* source, bool& rectangular) con
     } else {
         kept = FromOutsideUtf8(raw.toStdString());
     }
+    kept = display::CrLfLineEnds(kept);  // a lone LF in the document is a display break
     // A paste or a drop: past the bound, nothing goes in.
     if (const_cast<SynEdit*>(this)->Refuses(SelLength(), static_cast<long long>(cp932::encodedLength(kept))))
         return {};

@@ -147,7 +147,8 @@ void SynEdit::SetSelLength(long long length) {
     const auto want = static_cast<std::size_t>(std::max(0LL, length));
     // Characters are at most four UTF-8 bytes per Shift_JIS byte: read no further.
     const long upTo = std::min<long>(DocLength(), start + 4 * static_cast<long>(want) + 8);
-    cp932::OffsetWalk walk(RangeView(start, upTo));
+    const char before = start > 0 ? RangeView(start - 1, start).front() : '\0';
+    cp932::OffsetWalk walk = cp932::OffsetWalk::OverDocument(RangeView(start, upTo), {}, before);
     cp932::Place end = walk.After(want);
     end.pos += static_cast<std::size_t>(start);
     if (InsideLineBreak(static_cast<long>(end.pos))) end = {end.pos + 1, end.offset + 1};

@@ -135,4 +135,10 @@ TEST(Pieces, OnlyALoneLineFeedIsABreak) {
     }
 }
 
+TEST(Pieces, LoneLineEndsFromOutsideBecomeCrLf) {
+    EXPECT_EQ(display::CrLfLineEnds("a\nb\rc\r\nd\n\re"), "a\r\nb\r\nc\r\nd\r\n\r\ne");
+    EXPECT_EQ(display::CrLfLineEnds("\r"), "\r\n");
+    EXPECT_EQ(display::CrLfLineEnds(""), "");
+}
+
 }  // namespace

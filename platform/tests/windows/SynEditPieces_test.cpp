@@ -194,4 +194,22 @@ TEST(SynEditPieces, ALongLinePutInIsCutAndTakenOutWhole) {
     EXPECT_EQ(e.LineCount(), 2);
 }
 
+// Only the editor's own breaks are lone LFs: a lone LF or CR put in from outside is a line
+// end of the memo, never taken for a break and lost.
+TEST(SynEditPieces, ALoneLineEndPutInIsALineEndOfTheMemo) {
+    SynEdit e;
+    e.SetText("ab");
+    e.SetSelStart(1);
+    e.SetSelTextExternal("x\ny\rz");
+    EXPECT_EQ(e.Text(), "ax\r\ny\r\nzb");
+    e.SelectAllText();
+    e.ReplaceRanges({{0, e.TextLength()}}, "1\n2");
+    EXPECT_EQ(e.Text(), "1\r\n2");
+    EXPECT_EQ(e.LineCount(), 2);
+    QApplication::clipboard()->setText("p\nq");  // another program's text
+    e.SetSelStart(0);
+    e.PasteFromClipboard();
+    EXPECT_EQ(e.Text(), "p\r\nq1\r\n2");
+}
+
 }  // namespace
