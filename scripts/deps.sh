@@ -11,7 +11,8 @@ PKGS=(cmake g++ make ninja-build pkg-config
       qt6-svg-dev xdg-utils
       desktop-file-utils qt6-translations-l10n
       python3-aiosmtpd dovecot-core dovecot-pop3d openssl ca-certificates maildir-utils
-      poppler-utils
+      poppler-utils qt6-l10n-tools
+      cups-daemon cups-client printer-driver-cups-pdf
       ibus ibus-mozc dbus-daemon openbox xdotool)
 missing=()
 for p in "${PKGS[@]}"; do
