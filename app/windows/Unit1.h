@@ -34,6 +34,7 @@ class TAddrCustomDlg;
 class TSendMailDlg;
 class TMailProgressDlg;
 class MailSender;
+class TBackupHistoryDlg;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -138,6 +139,14 @@ public:
     void MakeBackup();
     // Waits for the backup being written, if any, and finishes it as its end would.
     void WaitForBackup();
+
+    // ---- looking back through the backups (Form1BackupHistory.cpp) -----------------------------
+    QAction* RestoreBackup = nullptr;
+    TBackupHistoryDlg* BackupHistoryDlg = nullptr;  // made once, at the end of construction
+    void RestoreBackupExecute();
+    // The backup's bytes as the editor's whole text, one edit that undo takes back; false
+    // when the editor refused them (too large for the memo).
+    bool RestoreBackupText(const std::string& bytes);
 
     // ---- address book and mail ----------------------------------------------------------------
     TForm3* Form3 = nullptr;
