@@ -210,7 +210,10 @@ QString TBackupHistoryDlg::DifferenceCell(int row) const {
         case BackupRead::Text: break;
     }
     if (o->removed == 0 && o->added == 0) return T::kSame;
-    return T::kDifference.arg(o->removed).arg(o->added) + (o->smallest ? QString() : T::kRoughly);
+    QString cell = o->added == 0     ? T::kRemovedLines.arg(o->removed)
+                   : o->removed == 0 ? T::kAddedLines.arg(o->added)
+                                     : T::kBoth.arg(T::kRemovedLines.arg(o->removed), T::kAddedLines.arg(o->added));
+    return o->smallest ? cell : cell + T::kRoughly;
 }
 
 void TBackupHistoryDlg::FillRow(int row) {

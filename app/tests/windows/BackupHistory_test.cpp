@@ -132,7 +132,7 @@ TEST_P(BackupsOfEachType, MadeByTheTimerAreListedAndRestored) {
         for (const BackupEntry& e : dlg.Entries()) listed.push_back(e.name);
         EXPECT_EQ(listed, expected);
         ASSERT_TRUE(AllCounted(dlg));
-        EXPECT_EQ(dlg.CellText(0, kDifference), T::kDifference.arg(0).arg(1));
+        EXPECT_EQ(dlg.CellText(0, kDifference), T::kAddedLines.arg(1));
         EXPECT_EQ(dlg.CellText(0, kFile), QString::fromStdString(expected[0]));
         if (GetParam() == 0) EXPECT_EQ(dlg.CellText(0, kTime), QStringLiteral("2004/12/27 09:06"));
         EXPECT_EQ(dlg.CellText(0, kSize), T::kSize.arg(15));  // first, second, each with CR LF
@@ -222,6 +222,8 @@ TEST_F(BackupHistoryTest, ABackupDeletedOrMadeUnreadableWhileTheWindowIsOpenIsTo
     ASSERT_TRUE(WithWindow(*form, [&](TBackupHistoryDlg& dlg) {
         ASSERT_EQ(dlg.Entries().size(), 3u);
         ASSERT_TRUE(AllCounted(dlg));
+        EXPECT_EQ(dlg.CellText(RowOf(dlg, "output.b00"), kDifference),
+                  T::kBoth.arg(T::kRemovedLines.arg(1), T::kAddedLines.arg(1)));
         ASSERT_TRUE(Choose(dlg, RowOf(dlg, "output.b00")));  // the others not read since they were counted
         ASSERT_TRUE(std::filesystem::remove(folder / "output.b01"));
         ASSERT_EQ(::chmod((folder / "output.b02").c_str(), 0), 0);
