@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -93,22 +94,33 @@ int main(int argc, char** argv) {
     form.resize(900, 700);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) return 1;
-    QTest::qWait(500);
-
+    // The editor lays out the wrapped memo in idle time for a while after it opens: the
+    // window is measured once that is over (a second without a stall over 20 ms).
     StallMeter meter;
+    QElapsedTimer settling;
+    settling.start();
+    double before = 1e9;
+    while (before > 20 && settling.elapsed() < 120000) {
+        meter.Start();
+        QTest::qWait(1000);
+        before = meter.longest;
+        meter.timer.stop();
+    }
+
     QElapsedTimer t;
     double opened = 0, shown = 0, stall = 0, otherShown = 0, wholePaint = 0;
     bool restored = false;
+    std::string chosenPath;
     QTimer::singleShot(0, &form, [&] {
         opened = Ms(t);
         meter.Start();
         TBackupHistoryDlg& dlg = *form.BackupHistoryDlg;
-        QTest::qWaitFor([&] { return dlg.ChosenReady(); }, 60000);
+        if (!QTest::qWaitFor([&] { return dlg.ChosenReady(); }, 60000)) std::printf("timed out\n");
         shown = Ms(t);
         QElapsedTimer other;
         other.start();
         dlg.ListView1->setCurrentItem(dlg.ListView1->topLevelItem(3));
-        QTest::qWaitFor([&] { return dlg.ChosenReady(); }, 60000);
+        if (!QTest::qWaitFor([&] { return dlg.ChosenReady(); }, 60000)) std::printf("timed out\n");
         otherShown = Ms(other);
         dlg.RadioButton2->click();
         dlg.TextView1->verticalScrollBar()->setValue(dlg.TextView1->verticalScrollBar()->maximum());
@@ -120,7 +132,8 @@ int main(int argc, char** argv) {
         stall = meter.longest;
         meter.timer.stop();
         dlg.ListView1->setCurrentItem(dlg.ListView1->topLevelItem(0));
-        QTest::qWaitFor([&] { return dlg.ChosenReady(); }, 60000);
+        if (!QTest::qWaitFor([&] { return dlg.ChosenReady(); }, 60000)) std::printf("timed out\n");
+        chosenPath = dlg.Entries()[0].path;
         t.restart();
         dlg.Button1->click();
         restored = !dlg.isVisible();
@@ -130,13 +143,16 @@ int main(int argc, char** argv) {
     const double restore = Ms(t);
     std::printf("memo %.1f MB, %d lines; backups: 5 of the same size, 1 line in 100 rewritten\n",
                 static_cast<double>(memo.size()) / 1e6, form.SynEdit1->LineCount());
+    std::printf("longest stall of the loop before the command: %.1f ms\n", before);
     std::printf("command to the window's loop: %.0f ms\n", opened);
     std::printf("differences of the newest backup shown: %.0f ms after the command\n", shown);
     std::printf("another backup chosen, its differences shown: %.0f ms\n", otherShown);
     std::printf("whole backup scrolled to its end, repainted: %.1f ms\n", wholePaint);
     std::printf("longest stall of the window's loop while it was open: %.1f ms\n", stall);
     std::printf("restore as one edit: %.0f ms (%s)\n", restore, restored ? "window closed" : "NOT RESTORED");
-    const bool same = form.CurrentMemoCopy() == Changed(memo, 1);
+    std::ifstream chosen(chosenPath, std::ios::binary);
+    const std::string backup((std::istreambuf_iterator<char>(chosen)), std::istreambuf_iterator<char>());
+    const bool same = !backup.empty() && form.CurrentMemoCopy() == backup;
     std::printf("memo holds the backup: %s\n", same ? "yes" : "NO");
     return same ? 0 : 1;
 }

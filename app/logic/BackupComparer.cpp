@@ -32,6 +32,19 @@ BackupComparer::~BackupComparer() {
     thread_.join();
 }
 
+void BackupComparer::PrepareStorage(std::size_t bytes, std::string storage) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        storageWanted_.emplace(bytes, std::move(storage));
+    }
+    wake_.notify_all();
+}
+
+std::optional<std::string> BackupComparer::TakeStorage() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::exchange(storageReady_, std::nullopt);
+}
+
 void BackupComparer::SetCurrent(std::string document, std::function<std::string(std::string)> makeText) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -88,10 +101,22 @@ void BackupComparer::Run() {
     for (;;) {
         while (nextCount_ < counted_.size() && counted_[nextCount_]) ++nextCount_;
         wake_.wait(lock, [this] {
-            return stop_ || document_ || (current_ && (chosen_ || nextCount_ < entries_.size()));
+            return stop_ || storageWanted_ || document_ || (current_ && (chosen_ || nextCount_ < entries_.size()));
         });
         if (stop_) return;
         interrupt_ = false;
+        if (storageWanted_) {
+            auto [bytes, storage] = std::move(*storageWanted_);
+            storageWanted_.reset();
+            lock.unlock();
+            storage.resize(bytes);  // every page written once, here
+            lock.lock();
+            storageReady_ = std::move(storage);
+            lock.unlock();
+            if (news_) news_();
+            lock.lock();
+            continue;
+        }
         if (document_) {
             auto [document, makeText] = std::move(*document_);
             document_.reset();

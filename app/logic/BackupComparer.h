@@ -59,6 +59,11 @@ public:
     BackupComparer(const BackupComparer&) = delete;
     BackupComparer& operator=(const BackupComparer&) = delete;
 
+    // Storage of `bytes` bytes made ready here (its pages touched), so that copying the
+    // editor's buffer into it costs the window a plain memcpy and no page faults.
+    // storage: what there is to build on (its room is kept).
+    void PrepareStorage(std::size_t bytes, std::string storage);
+    std::optional<std::string> TakeStorage();
     // The memo's text: makeText turns the window's copy into the memo's bytes.
     void SetCurrent(std::string document, std::function<std::string(std::string)> makeText);
     // A new listing: what was counted of files that are still the same is not counted again.
@@ -90,6 +95,8 @@ private:
     bool stop_ = false;
     std::atomic<bool> interrupt_{false};
     // Waiting work.
+    std::optional<std::pair<std::size_t, std::string>> storageWanted_;
+    std::optional<std::string> storageReady_;
     std::optional<std::pair<std::string, std::function<std::string(std::string)>>> document_;
     std::optional<std::size_t> chosen_;
     uint64_t listing_ = 0;

@@ -174,22 +174,22 @@ std::vector<BackupEntry> ListBackups(const BackupPlaces& places) {
 
 namespace {
 
+// Appended a block at a time into storage reserved for the whole file: the bytes are
+// written once, where clearing a sized string first would write them twice.
 bool ReadAll(int fd, uint64_t size, std::string* out, int* error) {
-    out->resize(size);
-    std::size_t done = 0;
+    out->clear();
+    out->reserve(size);
+    std::vector<char> block(1 << 16);
     for (;;) {
-        if (done == out->size()) out->resize(out->size() + 65536);  // it grew meanwhile
-        const ssize_t n = ::read(fd, out->data() + done, out->size() - done);
+        const ssize_t n = ::read(fd, block.data(), block.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             *error = errno;
             return false;
         }
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
+        if (n == 0) return true;
+        out->append(block.data(), static_cast<std::size_t>(n));
     }
-    out->resize(done);
-    return true;
 }
 
 }  // namespace

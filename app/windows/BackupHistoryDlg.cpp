@@ -134,7 +134,12 @@ bool TBackupHistoryDlg::Run(Request request) {
     comparer_ = std::make_unique<BackupComparer>([self] {
         QMetaObject::invokeMethod(self, [self] { if (self) self->TakeNews(); }, Qt::QueuedConnection);
     });
-    comparer_->SetCurrent(std::move(request_.document), request_.makeText);
+    // The pages of fresh storage for a large memo take longer to fault in than to fill:
+    // the worker makes them ready, and the window then only copies into them.
+    if (request_.storage.capacity() >= request_.documentBytes)
+        CopyDocument(std::move(request_.storage));
+    else
+        comparer_->PrepareStorage(request_.documentBytes, std::move(request_.storage));
     Relist();
     ListView1->setFocus();
     const bool restored = exec() == QDialog::Accepted;
@@ -244,8 +249,14 @@ void TBackupHistoryDlg::ListView1Change() {
     comparer_->Choose(static_cast<std::size_t>(row));
 }
 
+void TBackupHistoryDlg::CopyDocument(std::string storage) {
+    request_.copyDocument(storage);
+    comparer_->SetCurrent(std::move(storage), request_.makeText);
+}
+
 void TBackupHistoryDlg::TakeNews() {
     if (!comparer_) return;
+    if (std::optional<std::string> storage = comparer_->TakeStorage()) CopyDocument(std::move(*storage));
     for (const BackupComparer::Outcome& o : comparer_->TakeOutcomes()) {
         if (o.listing != listing_ || o.index >= outcomes_.size()) continue;
         outcomes_[o.index] = o;

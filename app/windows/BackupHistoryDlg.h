@@ -35,9 +35,12 @@ public:
         std::string memoPath;
         std::string recoveryFolder;
         std::optional<FileIdentity> heldMemo;
-        // A copy of the editor's buffer, and how the memo's bytes are made from it (on the
-        // worker: a large memo costs the window one copy).
-        std::string document;
+        // Copies the editor's buffer into the string given, of about documentBytes bytes,
+        // and how the memo's bytes are made from that copy (on the worker: a large memo
+        // costs the window one memcpy). storage: room kept from earlier copies, if any.
+        std::function<void(std::string&)> copyDocument;
+        std::size_t documentBytes = 0;
+        std::string storage;
         std::function<std::string(std::string)> makeText;
         QFont font;
         int tabWidth = 4;
@@ -77,6 +80,7 @@ private:
     void BuildControls();
     void ListView1Change();
     void TakeNews();
+    void CopyDocument(std::string storage);
     void ShowChosen();
     void FillRow(int row);
     QString DifferenceCell(int row) const;

@@ -14,8 +14,12 @@ void TForm1::RestoreBackupExecute() {
     request.memoPath = MemoFilePath;
     request.recoveryFolder = Recovery->Folder();
     request.heldMemo = MemoFileStream.Identity();
-    // One copy of the editor's buffer here; the memo's bytes are made on the worker.
-    SynEdit1->CopyDocumentInto(request.document);
+    // One copy of the editor's buffer on this thread, into storage kept from the copies
+    // of the backups and the recovery copy when there is some; the memo's bytes are made
+    // on the worker.
+    request.copyDocument = [this](std::string& into) { SynEdit1->CopyDocumentInto(into); };
+    request.documentBytes = static_cast<std::size_t>(SynEdit1->length()) + 1;
+    request.storage = Snapshots.Take();
     request.makeText = &TForm1::MemoBytesOf;
     request.font = SynEdit1->TextLook().font;
     request.tabWidth = Settings.TabWidth;

@@ -132,6 +132,16 @@ TEST_F(BackupComparerTest, ACountOfAFileUnchangedSinceIsTakenOverByTheNextListin
     EXPECT_EQ(shown.back().backup->bytes, "a\r\nc\r\n");
 }
 
+TEST_F(BackupComparerTest, MakesStorageReadyOfTheSizeAsked) {
+    std::string kept;
+    kept.reserve(10);
+    comparer.PrepareStorage(1 << 20, std::move(kept));
+    std::optional<std::string> storage;
+    ASSERT_TRUE(WaitFor([&] { return (storage = comparer.TakeStorage()).has_value(); }));
+    EXPECT_EQ(storage->size(), 1u << 20);
+    EXPECT_FALSE(comparer.TakeStorage());
+}
+
 TEST_F(BackupComparerTest, TheLastChoiceIsShownLast) {
     std::string big;
     for (int i = 0; i < 200000; ++i) big += "line " + std::to_string(i % 1000) + "\r\n";
