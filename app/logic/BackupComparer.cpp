@@ -112,6 +112,7 @@ void BackupComparer::Run() {
             storage.resize(bytes);  // every page written once, here
             lock.lock();
             storageReady_ = std::move(storage);
+            if (stop_) return;
             lock.unlock();
             if (news_) news_();
             lock.lock();
@@ -151,6 +152,7 @@ void BackupComparer::Run() {
         counted_[index] = 1;
         outcomes_.push_back(done.outcome);
         if (forShow) shown_ = std::move(done);
+        if (stop_) return;  // nobody to tell
         lock.unlock();
         if (news_) news_();
         lock.lock();

@@ -55,7 +55,9 @@ public:
     };
 
     explicit BackupComparer(std::function<void()> news);
-    ~BackupComparer();  // stops the work under way and waits for the thread
+    // Stops the work under way and waits for the thread; news is not called once this
+    // has begun, so the object may be let go on another thread.
+    ~BackupComparer();
     BackupComparer(const BackupComparer&) = delete;
     BackupComparer& operator=(const BackupComparer&) = delete;
 

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <cerrno>
+#include <thread>
 
 #include "app/logic/MemoLimits.h"
 #include "app/windows/BackupHistoryText.h"
@@ -147,9 +148,11 @@ bool TBackupHistoryDlg::Run(Request request) {
     return restored;
 }
 
-// Nothing of the texts is kept once the window is closed.
+// Nothing of the texts is kept once the window is closed. The worker may be in the
+// middle of reading or numbering a large text that cannot be cut short: it is let go on
+// a thread of its own, so closing never waits for it.
 void TBackupHistoryDlg::Finish() {
-    comparer_.reset();
+    std::thread([comparer = std::move(comparer_)]() mutable { comparer.reset(); }).detach();
     shown_.reset();
     TextView1->Show(nullptr, BackupTextView::Mode::Differences);
     ListView1->clear();

@@ -274,6 +274,20 @@ TEST_F(BackupHistoryTest, ABackupPastTheMemoBoundIsListedAndRefusedAsOpeningItWo
     EXPECT_EQ(Memo(*form), "kept\r\n");
 }
 
+TEST_F(BackupHistoryTest, ABackupTheEditorRefusesLeavesTheWindowOpenAndTheMemoAsItWas) {
+    filetest::Spit(folder / "output.bak", "longer than ten bytes\r\n");
+    SetText("kept");
+    form->SynEdit1->MaxTextLength = 10;
+    ASSERT_TRUE(WithWindow(*form, [&](TBackupHistoryDlg& dlg) {
+        ASSERT_TRUE(Choose(dlg, 0));
+        dlg.Button1->click();
+        EXPECT_TRUE(dlg.isVisible());
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, Form1Text::kTextRefused.arg(23).arg(0));
+    }));
+    EXPECT_EQ(Memo(*form), "kept\r\n");
+}
+
 TEST_F(BackupHistoryTest, ATickWhileTheWindowIsOpenAddsTheNewCopyAndKeepsTheChoice) {
     UseTimer(2);
     SetText("one");
