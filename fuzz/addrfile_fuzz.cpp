@@ -1,6 +1,7 @@
-// Any bytes read as an address file give either entries that write out and read back
-// unchanged, one per line, or a missing field. Entries built from the input, whatever
-// their bytes apart from line breaks and NUL, survive writing and reading.
+// Any bytes read as an address file give entries that write out and read back unchanged,
+// at most one per line, and the lines that did not read, each named once. Entries built
+// from the input, whatever their bytes apart from line breaks and NUL, survive writing and
+// reading; line breaks and NUL in a field come back as blanks.
 #include <string>
 #include <vector>
 
@@ -33,13 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input = fuzzBytes(data, size);
 
     const mail::AddrReadResult read = mail::ParseAddrText(input);
-    if (read.status == mail::AddrReadResult::Status::Ok) {
-        FUZZ_CHECK(read.entries.size() == LineCount(input));
-        CheckRoundTrip(read.entries);
-    } else {
-        FUZZ_CHECK(read.status == mail::AddrReadResult::Status::MissingField);
-        FUZZ_CHECK(read.missingField >= 0 && read.entries.empty());
+    FUZZ_CHECK(read.status == mail::AddrReadResult::Status::Ok);
+    FUZZ_CHECK(read.entries.size() + read.badLines.size() <= LineCount(input));
+    for (std::size_t i = 0; i < read.badLines.size(); ++i) {
+        FUZZ_CHECK(read.badLines[i].number >= 1 &&
+                   static_cast<std::size_t>(read.badLines[i].number) <= LineCount(input));
+        FUZZ_CHECK(i == 0 || read.badLines[i].number > read.badLines[i - 1].number);
+        FUZZ_CHECK(read.badLines[i].text.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos);
     }
+    CheckRoundTrip(read.entries);
 
     // Fields cut from the input at 0x01 bytes, three to an entry.
     std::vector<std::string> fields(1);
@@ -51,5 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i + 2 < fields.size(); i += 3)
         entries.push_back({fields[i], fields[i + 1], fields[i + 2]});
     CheckRoundTrip(entries);
+
+    // Whatever a field holds, the file keeps one line per entry.
+    std::vector<mail::AddrEntry> raw;
+    for (std::size_t i = 0; i + 2 < 3 * 3 && i < input.size(); i += 3)
+        raw.push_back({std::string(input.substr(i)), std::string(input.substr(0, i)), std::string(input)});
+    const mail::AddrReadResult back = mail::ParseAddrText(mail::AddrFileImage(raw));
+    FUZZ_CHECK(back.entries.size() == raw.size() && back.badLines.empty());
+    for (std::size_t i = 0; i < raw.size(); ++i)
+        FUZZ_CHECK(back.entries[i].Name == mail::SingleLineField(raw[i].Name));
     return 0;
 }

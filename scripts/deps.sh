@@ -10,7 +10,7 @@ PKGS=(cmake g++ make ninja-build pkg-config diffutils
       xvfb xauth
       qt6-svg-dev xdg-utils
       desktop-file-utils qt6-translations-l10n
-      python3-aiosmtpd dovecot-core dovecot-pop3d openssl ca-certificates
+      python3-aiosmtpd dovecot-core dovecot-pop3d openssl ca-certificates maildir-utils
       poppler-utils)
 missing=()
 for p in "${PKGS[@]}"; do

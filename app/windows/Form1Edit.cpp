@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QResizeEvent>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "app/windows/Unit1.h"
 #include "editing/logic/CharNotice.h"
@@ -96,18 +97,40 @@ void TForm1::UpDateStatusBarUpdate() {
     StatusPanels[1]->setText(QStringLiteral("%1行　%2桁").arg(SynEdit1->CaretY()).arg(SynEdit1->CaretX()));
     StatusPanels[3]->setText(SynEdit1->InsertMode() ? QStringLiteral("挿入") : QStringLiteral("上書き"));
     StatusPanels[2]->setText(Settings.ColumnSelect ? QStringLiteral("矩形選択") : QStringLiteral("通常選択"));
-    QLocale locale;
-    const QDateTime now = Now();  // one reading: weekday and time must agree at midnight
-    std::string clock = editing::ClockText(
-        Reading(now),
-        editing::DateSeparatorOf(locale.dateFormat(QLocale::ShortFormat).toStdString()),
-        LocaleTimeShape(locale).separator,
-        locale.dayName(now.date().dayOfWeek(), QLocale::ShortFormat).toStdString());
-    StatusPanels[0]->setText(QString::fromStdString(clock));
+    StatusPanels[0]->setText(ClockPanel());
     if (backupUnderWay_)
         selectionPanelDue_ = true;
     else
         StatusPanels[4]->setText(SelectionPanel());
+}
+
+QString TForm1::ClockPanel() {
+    QLocale locale;
+    const QDateTime now = Now();  // one reading: weekday and time must agree at midnight
+    return QString::fromStdString(editing::ClockText(
+        Reading(now), editing::DateSeparatorOf(locale.dateFormat(QLocale::ShortFormat).toStdString()),
+        LocaleTimeShape(locale).separator,
+        locale.dayName(now.date().dayOfWeek(), QLocale::ShortFormat).toStdString()));
+}
+
+namespace {
+
+// Just after the system clock's next full second.
+int MsToNextSecond() { return 1000 - QTime::currentTime().msec() + 2; }
+
+}  // namespace
+
+void TForm1::StartClock() {
+    ClockTimer = new QTimer(this);
+    ClockTimer->setSingleShot(true);
+    ClockTimer->setTimerType(Qt::PreciseTimer);
+    connect(ClockTimer, &QTimer::timeout, this, &TForm1::ClockTimerTimer);
+    ClockTimer->start(MsToNextSecond());
+}
+
+void TForm1::ClockTimerTimer() {
+    if (isVisible()) StatusPanels[0]->setText(ClockPanel());
+    ClockTimer->start(MsToNextSecond());
 }
 
 void TForm1::SynEdit1CharsWithoutCode(const std::vector<char32_t>& chars) {

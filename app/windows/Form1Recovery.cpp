@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <chrono>
 
+#include "app/logic/ChangedLines.h"
 #include "app/logic/RecoveryStore.h"
 #include "app/logic/RecoveryWriter.h"
 #include "app/windows/Form1Text.h"
@@ -187,10 +188,13 @@ void MemoRecovery::PutAside() {
 }
 
 void MemoRecovery::Restore(const std::string& text) {
-    // One edit over the whole text: undo gives back the memo as the file holds it, and
-    // the file itself is left alone until the memo is next written.
+    // One edit over the lines that differ: undo gives back the memo as the file holds it,
+    // the file itself is left alone until the memo is next written, and a few lines
+    // typed into a large memo cost no more than those lines.
     SynEdit& editor = *form_.SynEdit1;
-    editor.ReplaceRanges({{0, editor.TextLength()}}, text);
+    const memo::ChangedStretch changed = memo::ChangedLines(form_.CurrentMemoCopy(), text);
+    editor.ReplaceRanges({{static_cast<long long>(changed.from), static_cast<long long>(changed.oldLength)}},
+                         std::string_view(text).substr(changed.from, changed.newLength));
     editor.SetSelStart(0);
     // The copy on disk holds exactly this text.
     schedule_.Clear();

@@ -81,6 +81,7 @@ TForm1::TForm1(std::string programDir, QWidget* parent)
     BuildPrintComponents();
     BackupHistoryDlg = new TBackupHistoryDlg(this);
     OutsideChangeTimer->start();
+    StartClock();
 }
 
 void TForm1::KeepSnapshotStorage(std::string storage) {

@@ -130,6 +130,11 @@ public:
     void DateExecute();
     void TimeExecute();
     void UpDateStatusBarUpdate();
+    // The status bar's clock has a timer of its own, due just after each full second of
+    // the system clock, so it keeps running while a modal window (the address book, a
+    // message box, a dialog) holds the loop, and whatever else the loop is doing.
+    void ClockTimerTimer();
+    QTimer* ClockTimer = nullptr;
     void FormResize();
     void SynEdit1Scroll();
 
@@ -209,6 +214,8 @@ private:
     void TakeOutsideVersion();
     void ReloadMemoKeepingCaret();
     void OnIdle();
+    void StartClock();
+    QString ClockPanel();
     QString SelectionPanel();
     QAction* NewAction(const char* caption, const QKeySequence& key = {});
 

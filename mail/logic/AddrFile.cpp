@@ -1,5 +1,7 @@
 #include "mail/logic/AddrFile.h"
 
+#include <algorithm>
+
 #include "platform/logic/AtomicFile.h"
 
 namespace mail {
@@ -76,33 +78,35 @@ std::vector<std::string> SplitCommaText(std::string_view text) {
 
 AddrReadResult ParseAddrText(std::string_view bytes) {
     const std::vector<std::string_view> lines = SplitLines(bytes);
-    std::string joined;
-    joined.reserve(bytes.size() + lines.size() * 2);
-    for (std::string_view line : lines) {
-        joined += line;
-        joined += "\r\n";
-    }
-    std::vector<std::string> fields = SplitCommaText(joined);
     AddrReadResult result;
+    std::string line;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::size_t first = 3 * i;
-        if (first + 2 >= fields.size()) {
-            result.status = AddrReadResult::Status::MissingField;
-            result.missingField = static_cast<int>(std::max(first, fields.size()));
-            result.entries.clear();
-            return result;
+        if (std::all_of(lines[i].begin(), lines[i].end(), [](char c) { return IsBlank(static_cast<unsigned char>(c)); }))
+            continue;
+        line.assign(lines[i]);
+        line += "\r\n";
+        std::vector<std::string> fields = SplitCommaText(line);
+        if (fields.size() != 3) {
+            result.badLines.push_back({static_cast<int>(i + 1), std::string(lines[i])});
+            continue;
         }
-        result.entries.push_back({std::move(fields[first]), std::move(fields[first + 1]),
-                                  std::move(fields[first + 2])});
+        result.entries.push_back({std::move(fields[0]), std::move(fields[1]), std::move(fields[2])});
     }
     return result;
+}
+
+std::string SingleLineField(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c == '\r' || c == '\n' || c == '\0') c = ' ';
+    return out;
 }
 
 std::string AddrFileImage(const std::vector<AddrEntry>& entries) {
     std::string image;
     auto field = [&image](const std::string& text) {
         image += '"';
-        for (char c : text) {
+        for (char c : SingleLineField(text)) {
             if (c == '"') image += '"';
             image += c;
         }

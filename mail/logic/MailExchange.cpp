@@ -110,6 +110,12 @@ void MailExchange::Fail(MailFailure why) {
     step_ = MailStep::Done;
 }
 
+void MailExchange::FailWithReply(MailFailure why, std::string_view reply) {
+    if (Finished()) return;
+    failedReply_ = std::string(reply);
+    Fail(why);
+}
+
 void MailExchange::Succeed() {
     Quit();
     succeeded_ = true;
@@ -260,6 +266,7 @@ void SmtpExchange::OnLine(std::string_view line) {
         return;
     }
     replyLines_.emplace_back(line.size() > 4 ? line.substr(4) : std::string_view());
+    lastLine_ = std::string(line);
     if (line.size() > 3 && line[3] == '-') return;  // more lines of the same reply follow
     OnReply((line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0'));
     replyLines_.clear();
@@ -360,6 +367,11 @@ void SmtpExchange::OnReply(int code) {
             return;
         default: break;
     }
+    // The reply refused the step: the user is told what the server said.
+    if (code >= 400 && code < 500) return FailWithReply(MailFailure::TryLater, lastLine_);
+    if (code >= 500 && code < 600)
+        return FailWithReply(step_ == MailStep::SmtpRcptTo ? MailFailure::RecipientRefused : MailFailure::Refused,
+                             lastLine_);
     Fail();
 }
 

@@ -37,6 +37,9 @@ enum class MailFailure {
     NoAuthMechanism,  // the server offers neither AUTH PLAIN nor AUTH LOGIN
     AuthRefused,      // the server refused the user name or the password
     NotEncrypted,     // a password would have gone out over a connection without TLS
+    TryLater,          // an SMTP reply of 4xx: the server cannot take the mail now
+    RecipientRefused,  // a reply of 5xx to RCPT TO
+    Refused,           // any other reply of 5xx
 };
 
 class MailExchange {
@@ -61,6 +64,8 @@ public:
     MailFailure Failure() const { return failure_; }
     // Whether TLS protects the connection now.
     bool Encrypted() const { return encrypted_; }
+    // The server's reply line that made the exchange fail, when one did.
+    const std::string& FailedReply() const { return failedReply_; }
 
 protected:
     virtual void OnOpened() = 0;
@@ -71,6 +76,7 @@ protected:
     void Command(MailStep step, std::string_view line, int timeoutMs);
     void StartTls(MailStep step, int timeoutMs);
     void Fail(MailFailure why = MailFailure::None);
+    void FailWithReply(MailFailure why, std::string_view reply);
     // Says goodbye without waiting for the answer; the exchange succeeded.
     void Succeed();
 
@@ -86,6 +92,7 @@ private:
     bool succeeded_ = false;
     MailStep failedStep_ = MailStep::Idle;
     MailFailure failure_ = MailFailure::None;
+    std::string failedReply_;
 };
 
 struct PopLogin {
@@ -174,6 +181,7 @@ private:
     bool heloTried_ = false;
     bool greeted_ = false;
     std::vector<std::string> replyLines_;
+    std::string lastLine_;  // the last line of the reply being read
     AuthStep auth_ = AuthStep::None;
     SmtpJob job_;
     MailTimeouts timeouts_;

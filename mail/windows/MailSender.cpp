@@ -4,6 +4,7 @@
 #include <QHostInfo>
 
 #include "mail/logic/AddrFile.h"
+#include "mail/logic/MailAddress.h"
 #include "mail/logic/MailExchange.h"
 #include "mail/windows/AddrFileReport.h"
 #include "mail/windows/MailProgressDlg.h"
@@ -19,6 +20,13 @@ namespace {
 std::string LocalHostName() {
     const std::string name = QHostInfo::localHostName().toStdString();
     return name.empty() ? "localhost" : name;
+}
+
+// A text from the settings or the book as a message shows it: not endlessly long.
+QString Shown(const std::string& sjis) {
+    QString text = mailwin::FromSjis(sjis);
+    if (text.size() > 80) text = text.left(80) + QStringLiteral("…");
+    return text;
 }
 
 }  // namespace
@@ -52,6 +60,10 @@ void MailSender::Execute(const MailSettings& settings, const TPzConv& conv, cons
     // 1.-2.
     if (settings.MailAddr.empty()) return Report(MailText::kNoMailAddr, MailText::kCaptionError);
     if (settings.Host.empty()) return Report(MailText::kNoHost, MailText::kCaptionError);
+    // What would go into MAIL FROM and the From line: one mailbox, nothing more.
+    if (const mail::AddressCheck check = mail::CheckMailAddress(settings.MailAddr); !check.ok())
+        return Report(MailText::kBadSender.arg(Shown(settings.MailAddr), MailText::AddressFaultText(check)),
+                      MailText::kCaptionError);
     // The password never goes out where anyone on the way could read it.
     if (settings.SMTPAuth && mail::SecurityOf(settings.SMTPSecurity) == mail::ConnectionSecurity::None)
         return Report(MailText::kAuthNeedsTls, MailText::kCaptionError);
@@ -64,6 +76,11 @@ void MailSender::Execute(const MailSettings& settings, const TPzConv& conv, cons
     dialog_.Prepare(source.hasSelection, names, defaultSubject);
     // 4.
     if (dialog_.exec() != QDialog::Accepted) return;
+    // The recipient's address is checked before anything connects.
+    const int chosen = dialog_.Recipient();
+    if (chosen >= 0 && chosen < static_cast<int>(entries->size()) &&
+        !RecipientUsable((*entries)[static_cast<std::size_t>(chosen)]))
+        return;
 
     busy_ = true;
     quiet_ = false;
@@ -90,22 +107,41 @@ void MailSender::Execute(const MailSettings& settings, const TPzConv& conv, cons
     if (index < 0 || index >= static_cast<int>(again.entries.size()))  // the file has shrunk
         return Report(MailText::kListIndex.arg(index), QString());
     const mail::AddrEntry& to = again.entries[static_cast<std::size_t>(index)];
+    if (!RecipientUsable(to)) return;  // the file changed meanwhile
     const std::string text = dialog_.SendSelection() ? source.selectedText() : source.wholeText();
     const mail::MailContent content{{settings.MailName, settings.MailAddr},
                                     {to.Name, to.MailAddr},
                                     dialog_.Subject(),
-                                    conv.SJisToJis(text),
-                                    LocalTimeOf(now())};
+                                    text,
+                                    LocalTimeOf(now()),
+                                    conv.JisKanaConvType};
     // 7.-8.
-    const bool sent = Send(settings, to.MailAddr, mail::DataSection(mail::MessageLines(content)), why);
+    std::string reply;
+    const bool sent = Send(settings, to.MailAddr, mail::DataSection(mail::MessageLines(content)), why, reply);
     if (quiet_ || progress_.CutShort()) return;  // the window is closing, or the program ending
     if (sent) Report(MailText::kSent, MailText::kCaptionDone);
-    else ReportFailure(MailText::kSendFailed, why, false);
+    else ReportFailure(MailText::kSendFailed, why, false, reply);
 }
 
-void MailSender::ReportFailure(const QString& text, mail::MailFailure why, bool pop) {
+bool MailSender::RecipientUsable(const mail::AddrEntry& entry) {
+    const mail::AddressCheck check = mail::CheckMailAddress(entry.MailAddr);
+    if (check.ok()) return true;
+    Report(MailText::kBadRecipient.arg(Shown(entry.Name), Shown(entry.MailAddr), MailText::AddressFaultText(check)),
+           MailText::kCaptionError);
+    return false;
+}
+
+void MailSender::ReportFailure(const QString& text, mail::MailFailure why, bool pop, const std::string& reply) {
+    QString shown = text;
     const QString reason = MailText::FailureReason(why, pop);
-    Report(reason.isEmpty() ? text : text + "\n" + reason, MailText::kCaptionError);
+    if (!reason.isEmpty()) shown += "\n" + reason;
+    if (!reply.empty()) {
+        // The server's own words, as far as they are printable ASCII, and not endless.
+        QString said;
+        for (char c : reply.substr(0, 200)) said += (c >= 0x20 && c <= 0x7E) ? QChar(c) : QChar('?');
+        shown += "\n" + MailText::kServerReply.arg(said);
+    }
+    Report(shown, MailText::kCaptionError);
 }
 
 bool MailSender::PopLogin(const MailSettings& settings, mail::MailFailure& why) {
@@ -121,7 +157,7 @@ bool MailSender::PopLogin(const MailSettings& settings, mail::MailFailure& why) 
 }
 
 bool MailSender::Send(const MailSettings& settings, const std::string& recipientAddress,
-                      const std::string& data, mail::MailFailure& why) {
+                      const std::string& data, mail::MailFailure& why, std::string& reply) {
     SocketLineChannel channel;
     channel.SetTlsConfiguration(TlsConfiguration);
     mail::SmtpJob job{settings.Host, settings.SMTPPort, HostName(), settings.MailAddr,
@@ -132,5 +168,6 @@ bool MailSender::Send(const MailSettings& settings, const std::string& recipient
     mail::SmtpExchange smtp(channel, std::move(job), Timeouts);
     const bool ok = progress_.Run(smtp, channel, mailwin::FromSjis(settings.Host));
     why = smtp.Failure();
+    reply = smtp.FailedReply();
     return ok;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "codeconv/logic/PzConv.h"
+#include "mail/logic/AddrFile.h"
 #include "mail/logic/LineChannel.h"
 #include "mail/logic/MailExchange.h"
 #include "mail/logic/MailMessage.h"
@@ -65,9 +66,11 @@ public:
 private:
     bool PopLogin(const MailSettings& settings, mail::MailFailure& why);
     bool Send(const MailSettings& settings, const std::string& recipientAddress, const std::string& data,
-              mail::MailFailure& why);
+              mail::MailFailure& why, std::string& reply);
+    // Whether the entry's address can go onto the wire; if not, the user is told why.
+    bool RecipientUsable(const mail::AddrEntry& entry);
     void Report(const QString& text, const QString& caption);
-    void ReportFailure(const QString& text, mail::MailFailure why, bool pop);
+    void ReportFailure(const QString& text, mail::MailFailure why, bool pop, const std::string& reply = {});
 
     QWidget* owner_;
     TSendMailDlg& dialog_;

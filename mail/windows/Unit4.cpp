@@ -43,9 +43,23 @@ TAddrCustomDlg::TAddrCustomDlg(QWidget* parent) : QDialog(parent) {
     resize(360, 163);
 }
 
+namespace {
+
+// A line break pasted into a field becomes a blank, as the edit shows it: a field never
+// splits its record over lines of the address file.
+std::string FieldText(const QLineEdit* edit) {
+    QString text = edit->text();
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\r' || u == u'\n' || u == 0 || u == 0x85 || u == 0x2028 || u == 0x2029) c = QLatin1Char(' ');
+    }
+    return mail::SingleLineField(mailwin::ToSjis(text));
+}
+
+}  // namespace
+
 mail::AddrEntry TAddrCustomDlg::Entry() const {
-    return {mailwin::ToSjis(LabeledEdit1->text()), mailwin::ToSjis(LabeledEdit2->text()),
-            mailwin::ToSjis(LabeledEdit3->text())};
+    return {FieldText(LabeledEdit1), FieldText(LabeledEdit2), FieldText(LabeledEdit3)};
 }
 
 void TAddrCustomDlg::SetEntry(const mail::AddrEntry& entry) {

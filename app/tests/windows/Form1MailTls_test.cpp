@@ -275,4 +275,44 @@ TEST_F(Form1PopTlsTest, AnUntrustedCertificateStopsBeforeTheLoginAndTheSend) {
     EXPECT_TRUE(Logins(from).isEmpty());
 }
 
+// POP3 over TLS with a certificate for another host, an expired one and one from
+// an authority nobody trusts: each stops before the login, says why, and no password, user
+// name or mail goes out.
+TEST_F(Form1PopTlsTest, RefusedCertificatesStopBeforeAnyPassword) {
+    using Pair = mailtest::TestCertificates::Pair;
+    const struct {
+        const char* what;
+        Pair pair;
+        int security;  // 1 STLS, 2 TLS from the start
+        QString reason;
+    } cases[] = {
+        {"another host's certificate, TLS from the start", servers->certificates.OtherHost(), 2, kWrongHost},
+        {"an expired certificate, after STLS", servers->certificates.Expired(), 1, kExpired},
+        {"an unknown authority, TLS from the start", servers->certificates.UnknownIssuer(), 2, kUnknownIssuer},
+        {"an unknown authority, after STLS", servers->certificates.UnknownIssuer(), 1, kUnknownIssuer},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        mailtest::DovecotPop3 pop;
+        bool missing = false;
+        const mailtest::DovecotPop3::Tls tls{c.pair.certificate, c.pair.key};
+        const QString why = pop.Start({{"alice", "s3cret"}}, &missing, &tls);
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+        form->Settings.POPSecurity = c.security;
+        form->Settings.POPPort = c.security == 2 ? pop.Pop3sPort() : pop.Port();
+        for (bool apop : {false, true}) {
+            form->Settings.APOP = apop;
+            const int delivered = servers->Delivered();
+            EXPECT_EQ(SendMemo(), std::vector<QString>{kPopFailed + "\n" + c.reason});
+            EXPECT_EQ(servers->smtp.Messages(delivered + 1, 300).size(), delivered);
+        }
+        // dovecot saw no attempt to log in: neither USER and PASS nor APOP.
+        QTest::qWait(200);
+        const QString log = pop.Log();
+        EXPECT_FALSE(log.contains("alice")) << log.toStdString();
+        EXPECT_FALSE(log.contains("auth failed")) << log.toStdString();
+        EXPECT_FALSE(log.contains("Login:")) << log.toStdString();
+    }
+}
+
 }  // namespace

@@ -3,7 +3,9 @@
 // the memo.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -92,8 +94,6 @@ TEST_F(Form1MailTest, MissingSettingsAndEmptyBook) {
         {"no server", "a@b", "", "x", QStringLiteral("SMTPサーバが設定されていません")},
         {"empty book", "a@b", "h", "",
          QStringLiteral("送信先アドレスが登録されていません。\nアドレス帳で編集して下さい。")},
-        {"book with a missing field", "a@b", "h", "\"a\",\"b\",\r\n",
-         QStringLiteral("リストのインデックスが範囲を超えています (2)")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,8 +108,7 @@ TEST_F(Form1MailTest, MissingSettingsAndEmptyBook) {
         EXPECT_FALSE(dialogShown);
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, c.message);
-        EXPECT_EQ(dialogs.messages[0].caption,
-                  std::string(c.what) == "book with a missing field" ? QString() : QStringLiteral("エラー"));
+        EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("エラー"));
     }
 }
 
@@ -193,7 +192,9 @@ TEST_F(Form1MailTest, FailuresShowTheirMessage) {
         UseSmtp(server);
         SendFromDialog();
         form->SendMail->trigger();
-        EXPECT_EQ(Texts(), std::vector<QString>{kSendFailed});
+        EXPECT_EQ(Texts(), std::vector<QString>{kSendFailed + QStringLiteral(
+                                                    "\n送信先のメールアドレスをサーバが受け付けませんでした。"
+                                                    "\nサーバの応答: 550 no such user")});
         EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("エラー"));
     }
     {  // POP before SMTP refused: nothing reaches the SMTP server
@@ -357,14 +358,13 @@ TEST_F(Form1MailTest, AddressBookFileFailures) {
     EXPECT_EQ(rows, 0);
     EXPECT_EQ(filetest::Slurp(folder / "Addr.dat"), "");
 
-    // A trailing empty line counts one line too many: the window does not open.
+    // Mended: a trailing empty line is passed over, and the window opens without a word.
     filetest::Spit(folder / "Addr.dat", "\"a\",\"b\",\"c\",\r\n\r\n");
-    bool opened = false;
-    WhenShown(form->Form3, [&] { opened = true; form->Form3->reject(); }, 300);
+    rows = -1;
+    WhenShown(form->Form3, [&] { rows = form->Form3->ListView1->topLevelItemCount(); form->Form3->reject(); });
     form->AddrList->trigger();
-    QTest::qWait(350);
-    EXPECT_FALSE(opened);
-    ASSERT_EQ(Texts(), std::vector<QString>{QStringLiteral("リストのインデックスが範囲を超えています (3)")});
+    EXPECT_EQ(rows, 1);
+    ASSERT_EQ(Texts(), std::vector<QString>{});
 
     // Deleted after start-up.
     dialogs.messages.clear();
@@ -389,6 +389,175 @@ TEST_F(Form1MailTest, AddressBookFileFailures) {
     form->AddrList->trigger();
     ASSERT_EQ(Texts(), std::vector<QString>{QStringLiteral("ファイル %1 を作成できません")
                                                 .arg(QString::fromStdString(form->Settings.AddrFile))});
+}
+
+// The status bar's clock keeps running, second by second, while the address
+// book, a modal window, is open; its loop waits for events as every modal loop does.
+TEST_F(Form1MailTest, TheClockKeepsRunningWhileTheAddressBookIsOpen) {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    std::vector<qint64> read;  // the seconds the clock panel was made for
+    form->Now = [&read] {
+        const QDateTime t = QDateTime::currentDateTime();
+        read.push_back(t.toSecsSinceEpoch());
+        return t;
+    };
+    qint64 first = 0, last = 0;
+    WhenShown(form->Form3, [&] {
+        read.clear();
+        first = QDateTime::currentSecsSinceEpoch();
+        QEventLoop open;
+        QTimer::singleShot(3500, &open, &QEventLoop::quit);
+        open.exec();
+        last = QDateTime::currentSecsSinceEpoch();
+        form->Form3->reject();
+    });
+    form->AddrList->trigger();
+    ASSERT_GE(last - first, 3);
+    for (qint64 second = first + 1; second < last; ++second)
+        EXPECT_NE(std::find(read.begin(), read.end(), second), read.end()) << "no clock at +" << second - first << " s";
+}
+
+// A line break pasted into the entry dialog becomes a blank, as in the other
+// single-line fields; the file keeps one line per entry and reads back whole.
+TEST_F(Form1MailTest, PastedLineBreaksBecomeBlanks) {
+    WhenShown(form->Form3, [&] {
+        WhenShown(form->AddrCustomDlg, [&] {
+            QApplication::clipboard()->setText(QStringLiteral("Inj\r\nBcc: evil@x.test"));
+            form->AddrCustomDlg->LabeledEdit1->setFocus();
+            form->AddrCustomDlg->LabeledEdit1->paste();
+            QApplication::clipboard()->setText(QStringLiteral("jiro@example.jp\n"));
+            form->AddrCustomDlg->LabeledEdit2->paste();
+            form->AddrCustomDlg->LabeledEdit3->setText(QStringLiteral("a\rb"));
+            form->AddrCustomDlg->OKBtn->click();
+        });
+        form->Form3->AddBtn->click();
+        form->Form3->OKBtn->click();
+    });
+    form->AddrList->trigger();
+    const std::string file = filetest::Slurp(folder / "Addr.dat");
+    EXPECT_EQ(file, "\"Hanako\",\"hanako@example.com\",\"\",\r\n" + Sjis("\"花子\",\"h2@example.com\",\"友人\",\r\n") +
+                        "\"Inj  Bcc: evil@x.test\",\"jiro@example.jp \",\"a b\",\r\n");
+    // Both commands read the book as before.
+    int rows = -1;
+    WhenShown(form->Form3, [&] { rows = form->Form3->ListView1->topLevelItemCount(); form->Form3->reject(); });
+    form->AddrList->trigger();
+    EXPECT_EQ(rows, 3);
+    int names = -1;
+    WhenShown(form->SendMailDlg, [&] { names = form->SendMailDlg->ComboBox1->count(); form->SendMailDlg->reject(); });
+    form->SendMail->trigger();
+    EXPECT_EQ(names, 3);
+    EXPECT_EQ(Texts(), std::vector<QString>{});
+}
+
+// A record broken anyway (here the one an old entry dialog wrote) no longer locks
+// the user out: F6 and F5 show what can be read and say which lines are wrong.
+TEST_F(Form1MailTest, ABrokenRecordDoesNotLockTheBook) {
+    filetest::Spit(folder / "Addr.dat", "\"x\",\"x@example.jp\",\"\",\r\n"
+                                        "\"Inj\r\nBcc: evil@x.test\",\"a@example.jp\",\"\",\r\n"
+                                        "\"Hanako\",\"hanako@example.com\",\"\",\r\n");
+    const QString warning =
+        QStringLiteral("アドレス帳のファイル %1 に読めない行があります。\n"
+                       "2行目: \"Inj\n3行目: Bcc: evil@x.test\",\"a@example.jp\",\"\",\n"
+                       "読めた行だけを表示します。読めない行は、アドレス帳をOKで閉じるとファイルから除かれます。")
+            .arg(QString::fromStdString(folder / "Addr.dat"));
+    QStringList rows;
+    WhenShown(form->Form3, [&] {
+        for (int i = 0; i < form->Form3->ListView1->topLevelItemCount(); ++i)
+            rows << form->Form3->ListView1->topLevelItem(i)->text(0);
+        form->Form3->reject();
+    });
+    form->AddrList->trigger();
+    EXPECT_EQ(rows, (QStringList{"x", "Hanako"}));
+    ASSERT_EQ(Texts(), std::vector<QString>{warning});
+    EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("警告"));
+
+    // F5: the same warning, then the dialog with the entries that read; the mail goes out.
+    dialogs.messages.clear();
+    ScriptedServer server;
+    UseSmtp(server);
+    QStringList names;
+    WhenShown(form->SendMailDlg, [&] {
+        for (int i = 0; i < form->SendMailDlg->ComboBox1->count(); ++i) names << form->SendMailDlg->ComboBox1->itemText(i);
+        form->SendMailDlg->ComboBox1->setCurrentIndex(1);
+        form->SendMailDlg->Button1->click();
+    });
+    form->SendMail->trigger();
+    EXPECT_EQ(names, (QStringList{"x", "Hanako"}));
+    EXPECT_EQ(Texts(), (std::vector<QString>{warning, QStringLiteral("メールを送信しました")}));
+    ASSERT_GE(server.commands.size(), 4u);
+    EXPECT_EQ(server.commands[3], "RCPT TO:<hanako@example.com>");
+
+    // OK writes the entries that read, and the warning is gone.
+    dialogs.messages.clear();
+    WhenShown(form->Form3, [&] { form->Form3->accept(); });
+    form->AddrList->trigger();
+    EXPECT_EQ(filetest::Slurp(folder / "Addr.dat"), "\"x\",\"x@example.jp\",\"\",\r\n\"Hanako\",\"hanako@example.com\",\"\",\r\n");
+    WhenShown(form->Form3, [&] { form->Form3->reject(); });
+    form->AddrList->trigger();
+    EXPECT_EQ(Texts(), std::vector<QString>{warning});
+}
+
+// An address that is not one mailbox of printable ASCII never reaches a server:
+// the user is told which address and why, before anything connects.
+TEST_F(Form1MailTest, AddressesAreCheckedBeforeConnecting) {
+    ScriptedServer smtp;
+    ScriptedServer pop(ScriptedServer::Kind::Pop3);
+    UseSmtp(smtp);
+    form->Settings.POPbeforeSMTP = true;
+    form->Settings.POPHost = "127.0.0.1";
+    form->Settings.POPPort = pop.Port();
+    form->Settings.POPUsername = "alice";
+    form->Settings.POPPassword = "s3cret";
+    const struct {
+        const char* what;
+        std::string sender, recipient;
+        QString message;
+        bool dialog;
+    } cases[] = {
+        {"a Japanese sender", Sjis("テスト@example.test"), "hanako@example.com",
+         QStringLiteral("送信者のメールアドレス「テスト@example.test」は使えません。\n"
+                        "半角の英数字と記号のほかの文字（全角文字など）が含まれています。\n"
+                        "設定の「メール送信」ページで直して下さい。"),
+         false},
+        {"a Japanese recipient", "taro@example.jp", Sjis("テスト@example.test"),
+         QStringLiteral("送信先「Hanako」のメールアドレス「テスト@example.test」は使えません。\n"
+                        "半角の英数字と記号のほかの文字（全角文字など）が含まれています。\nアドレス帳で直して下さい。"),
+         true},
+        {"an SMTP parameter after the address", "taro@example.jp", "p@example.test> NOTIFY=NEVER",
+         QStringLiteral("送信先「Hanako」のメールアドレス「p@example.test> NOTIFY=NEVER」は使えません。\n"
+                        "空白が含まれています。\nアドレス帳で直して下さい。"),
+         true},
+        {"two addresses", "taro@example.jp", "a@example.jp,b@example.jp",
+         QStringLiteral("送信先「Hanako」のメールアドレス「a@example.jp,b@example.jp」は使えません。\n"
+                        "「@」が二つ以上あります。メールアドレスは一つだけ書いて下さい。\nアドレス帳で直して下さい。"),
+         true},
+        {"no address", "taro@example.jp", "",
+         QStringLiteral("送信先「Hanako」のメールアドレス「」は使えません。\nメールアドレスが空です。\nアドレス帳で直して下さい。"),
+         true},
+        {"the sender's address with a bracket", "taro@example.jp>", "hanako@example.com",
+         QStringLiteral("送信者のメールアドレス「taro@example.jp>」は使えません。\n「<」と「>」は使えません。\n"
+                        "設定の「メール送信」ページで直して下さい。"),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.messages.clear();
+        form->Settings.MailAddr = c.sender;
+        filetest::Spit(folder / "Addr.dat", "\"Hanako\",\"" + c.recipient + "\",\"\",\r\n");
+        bool shown = false;
+        WhenShown(form->SendMailDlg, [&] {
+            shown = true;
+            form->SendMailDlg->Button1->click();
+        }, c.dialog ? 5000 : 300);
+        form->SendMail->trigger();
+        if (!c.dialog) QTest::qWait(350);
+        EXPECT_EQ(shown, c.dialog);
+        ASSERT_EQ(Texts(), std::vector<QString>{c.message});
+        EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("エラー"));
+    }
+    EXPECT_EQ(pop.connections, 0);
+    EXPECT_EQ(smtp.connections, 0);
 }
 
 // ---- real servers ------------------------------------------------------------------------------
@@ -454,9 +623,9 @@ TEST_F(Form1RealMailTest, AiosmtpdReceivesTheMemo) {
     EXPECT_EQ(first.to.size(), 1);  // the comma stays inside the one name
     EXPECT_EQ(Name(first.to), QStringLiteral("山田, 花子 (経理)"));
     EXPECT_EQ(Addr(first.to), "hanako@example.com");
-    // The encoded subject starts on a line of its own; Python keeps the blank that begins
-    // that line, other readers drop it.
-    EXPECT_EQ(first.subject.toString(), " " + subject);
+    // The encoded words fill the "Subject:" line too: the text arrives exactly, with no
+    // blank in front.
+    EXPECT_EQ(first.subject.toString(), subject);
     EXPECT_EQ(first.contentType, "text/plain");
     EXPECT_EQ(first.charset, "iso-2022-jp");
     QString longText;
@@ -538,5 +707,175 @@ TEST_F(Form1RealMailTest, DovecotWrongPasswordSendsNothing) {
     }
     EXPECT_TRUE(sink.Messages(1, 1000).isEmpty());
 }
+
+// The header lines of a delivered message as they came over the wire.
+QList<QByteArray> HeaderLinesOf(const QString& message) {
+    QFile f(message);
+    f.open(QIODevice::ReadOnly);
+    const QByteArray bytes = f.readAll();
+    return bytes.left(bytes.indexOf("\r\n\r\n")).split('\n');
+}
+
+// Header words far too long for a line (a long URL subject and a long name, and a
+// word of 5,000 characters) arrive whole, every header line within 78 characters, at a
+// server that refuses lines over 998 bytes (aiosmtpd answers "500 Line too long"); in an
+// ISO-2022-JP message and in a UTF-8 one.
+TEST_F(Form1RealMailTest, OverlongHeaderWordsArriveWhole) {
+    const std::string url = "https://example.test/" + std::string(1100, 'a');
+    const std::string word5000(5000, 'w');
+    const struct {
+        const char* what;
+        std::string memo, name, subject, recipient;
+        const char* charset;
+    } cases[] = {
+        {"a long URL subject and a long name", Sjis("本文"), std::string(1200, 'X'), url, "Hanako", "iso-2022-jp"},
+        {"a 5,000-character word in both", Sjis("本文"), word5000, word5000, Sjis("花子") + word5000, "iso-2022-jp"},
+        {"the same in a UTF-8 message", Sjis("本文") + "\x87\x40", Sjis("山田") + word5000,
+         "\x87\x40" + word5000 + " " + url, word5000, "utf-8"},
+    };
+    int count = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.messages.clear();
+        form->Settings.MailName = c.name;
+        filetest::Spit(folder / "Addr.dat", "\"" + c.recipient + "\",\"hanako@example.com\",\"\",\r\n");
+        form->SynEdit1->SetText(c.memo);
+        const QString subject = QString::fromStdString(cp932::decode(c.subject));
+        SendFromDialog(0, &subject);
+        form->SendMail->trigger();
+        ASSERT_EQ(Texts(), std::vector<QString>{QStringLiteral("メールを送信しました")});
+        const QStringList messages = sink.Messages(++count);
+        ASSERT_EQ(messages.size(), count);
+        for (const QByteArray& line : HeaderLinesOf(messages.back())) EXPECT_LE(line.size(), 79) << line.constData();
+        const mailtest::ReadBack back = sink.Read(messages.back());
+        ASSERT_TRUE(back.ok) << back.error.toStdString();
+        EXPECT_EQ(back.defects, QStringList());
+        EXPECT_EQ(back.charset, c.charset);
+        EXPECT_EQ(back.subject.toString().toStdString(), cp932::decodeForOthers(c.subject));
+        // Python's email puts a blank between two encoded words of a display name, against
+        // RFC 2047 section 6.2 (mu below does not): these names have no blank of their own.
+        EXPECT_EQ(Name(back.from).remove(' ').toStdString(), cp932::decodeForOthers(c.name));
+        EXPECT_EQ(Addr(back.from), "taro@example.jp");
+        EXPECT_EQ(Name(back.to).remove(' ').toStdString(), cp932::decodeForOthers(c.recipient));
+        EXPECT_EQ(back.body.toStdString(), cp932::decodeForOthers(c.memo) + "\n");
+        const mailtest::MuView mu = mailtest::ViewWithMu(messages.back());
+        if (mu.missing) continue;
+        ASSERT_TRUE(mu.error.isEmpty()) << mu.error.toStdString();
+        EXPECT_EQ(mu.subject.toStdString(), cp932::decodeForOthers(c.subject));
+        EXPECT_EQ(mu.from.toStdString(), cp932::decodeForOthers(c.name) + " <taro@example.jp>");
+        EXPECT_EQ(mu.to.toStdString(), cp932::decodeForOthers(c.recipient) + " <hanako@example.com>");
+    }
+}
+
+// The characters the memo shows: NEC row 13, IBM extensions in both code ranges,
+// user-defined, half-width katakana kept (KanaConvType 0) and JIS X 0208 beside them.
+const std::string kBeyondJis = "\x87\x40\x87\x8a\x87\x82\xfb\xfc\xfa\xb1\xed\x40\xfa\x40\xf0\x40\xb6\xde\xc5";
+
+// A memo with characters outside JIS X 0208 goes as UTF-8, and a strict reader
+// (Python's email) and a real mail reader (mu, on GMime) both get exactly the characters
+// the memo shows, in the text, the subject and both names.
+TEST_F(Form1RealMailTest, CharactersBeyondJisX0208ArriveExactly) {
+    form->Settings.KanaConvType = 0;
+    form->ApplySettings();
+    form->Settings.MailName = Sjis("髙﨑") + "\xfb\xfc\xfa\xb1";
+    filetest::Spit(folder / "Addr.dat", "\"" + Sjis("山﨑 ㈱ ") + "\xb6\xc5\",\"hanako@example.com\",\"\",\r\n");
+    std::string longLine;
+    for (int i = 0; i < 700; ++i) longLine += i % 10 ? "a" : "\x87\x40";
+    const std::string memo = Sjis("こんにちは、") + kBeyondJis + "\r\nFrom here\r\n.dot\r\n" + longLine +
+                             "\r\n" + Sjis("～全角チルダ") + "\r\nlast";
+    form->SynEdit1->SetText(memo);
+    const std::string subject = Sjis("件名 ") + kBeyondJis;
+    const QString shownSubject = QString::fromStdString(cp932::decode(subject));
+    SendFromDialog(0, &shownSubject);
+    form->SendMail->trigger();
+    ASSERT_EQ(Texts(), std::vector<QString>{QStringLiteral("メールを送信しました")});
+    const QStringList messages = sink.Messages(1);
+    ASSERT_EQ(messages.size(), 1);
+
+    std::string expectedBody = cp932::decodeForOthers(memo) + "\n";
+    expectedBody.erase(std::remove(expectedBody.begin(), expectedBody.end(), '\r'), expectedBody.end());
+    EXPECT_EQ(expectedBody.find("\xef\xbf\xbd"), std::string::npos);  // every character has its own
+    const mailtest::ReadBack back = sink.Read(messages[0]);
+    ASSERT_TRUE(back.ok) << back.error.toStdString();
+    EXPECT_EQ(back.defects, QStringList());
+    EXPECT_EQ(back.contentType, "text/plain");
+    EXPECT_EQ(back.charset, "utf-8");
+    EXPECT_EQ(back.body.toStdString(), expectedBody);  // the long line whole, no break in it
+    EXPECT_EQ(back.subject.toString().toStdString(), cp932::decodeForOthers(subject));
+    EXPECT_EQ(Name(back.from).toStdString(), cp932::decodeForOthers(form->Settings.MailName));
+    EXPECT_EQ(Name(back.to).toStdString(), cp932::decodeForOthers(Sjis("山﨑 ㈱ ") + "\xb6\xc5"));
+
+    const mailtest::MuView mu = mailtest::ViewWithMu(messages[0]);
+    if (mu.missing) GTEST_SKIP() << mu.error.toStdString();
+    ASSERT_TRUE(mu.error.isEmpty()) << mu.error.toStdString();
+    EXPECT_EQ(mu.subject.toStdString(), cp932::decodeForOthers(subject));
+    EXPECT_EQ(mu.from.toStdString(), cp932::decodeForOthers(form->Settings.MailName) + " <taro@example.jp>");
+    EXPECT_EQ(mu.to.toStdString(), cp932::decodeForOthers(Sjis("山﨑 ㈱ ") + "\xb6\xc5") + " <hanako@example.com>");
+    EXPECT_EQ(mu.body.toStdString(), expectedBody);
+}
+
+// A memo of JIS X 0208 and ASCII goes as before, ISO-2022-JP, and mu reads it exactly too
+// (the JIS X 0208 wave dash as U+301C WAVE DASH, which is what that code is).
+TEST_F(Form1RealMailTest, AJisMemoGoesAsIso2022JpAndMuReadsIt) {
+    const std::string memo = Sjis("日本語のメモ、ＡＢＣ≒∵\r\n二行目 ～\r\n");
+    form->SynEdit1->SetText(memo);
+    const QString subject = QStringLiteral("件名のテスト");
+    SendFromDialog(1, &subject);
+    form->SendMail->trigger();
+    ASSERT_EQ(Texts(), std::vector<QString>{QStringLiteral("メールを送信しました")});
+    const QStringList messages = sink.Messages(1);
+    ASSERT_EQ(messages.size(), 1);
+    const QString expected = QStringLiteral("日本語のメモ、ＡＢＣ≒∵\n二行目 \u301c\n");
+    const mailtest::ReadBack back = sink.Read(messages[0]);
+    ASSERT_TRUE(back.ok) << back.error.toStdString();
+    EXPECT_EQ(back.charset, "iso-2022-jp");
+    EXPECT_EQ(back.body, expected);
+    const mailtest::MuView mu = mailtest::ViewWithMu(messages[0]);
+    if (mu.missing) GTEST_SKIP() << mu.error.toStdString();
+    ASSERT_TRUE(mu.error.isEmpty()) << mu.error.toStdString();
+    EXPECT_EQ(mu.subject, subject);
+    EXPECT_EQ(mu.from, QStringLiteral("山田 太郎 <taro@example.jp>"));
+    EXPECT_EQ(mu.to, QStringLiteral("花子 <h2@example.com>"));
+    EXPECT_EQ(mu.body, expected);
+}
+
+// A 4xx reply to RCPT: the send fails, the user is told to try later with the server's
+// words, and nothing is delivered.
+TEST_F(Form1RealMailTest, ATemporaryRefusalOfTheRecipient) {
+    filetest::Spit(folder / "Addr.dat", "\"Busy\",\"busy@example.com\",\"\",\r\n");
+    SendFromDialog();
+    form->SendMail->trigger();
+    EXPECT_EQ(Texts(), std::vector<QString>{kSendFailed + QStringLiteral(
+                                                "\nサーバが今は受け付けられないと答えました。しばらくしてから送り直して下さい。"
+                                                "\nサーバの応答: 450 4.2.1 Mailbox busy, try again later")});
+    EXPECT_TRUE(sink.Messages(1, 1000).isEmpty());
+}
+
+// The IPv6 loopback address as the server name, for SMTP and for POP before SMTP.
+TEST_F(Form1RealMailTest, IPv6Loopback) {
+    mailtest::SmtpSink sink6;
+    bool missing = false;
+    QString why = sink6.Start(&missing, QStringLiteral("::1"));
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    mailtest::DovecotPop3 pop6;
+    pop6.address = QStringLiteral("::1");
+    why = pop6.Start({{"alice", "s3cret"}}, &missing);
+    if (missing) GTEST_SKIP() << why.toStdString();
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    form->Settings.Host = "::1";
+    form->Settings.SMTPPort = sink6.Port();
+    form->Settings.POPbeforeSMTP = true;
+    form->Settings.POPHost = "::1";
+    form->Settings.POPPort = pop6.Port();
+    form->Settings.POPUsername = "alice";
+    form->Settings.POPPassword = "s3cret";
+    form->Settings.APOP = true;
+    SendFromDialog();
+    form->SendMail->trigger();
+    ASSERT_EQ(Texts(), std::vector<QString>{QStringLiteral("メールを送信しました")}) << pop6.Log().toStdString();
+    EXPECT_EQ(sink6.Messages(1).size(), 1);
+    EXPECT_TRUE(pop6.Log().contains("user=<alice>, method=APOP")) << pop6.Log().toStdString();
+}
+
 
 }  // namespace

@@ -19,11 +19,12 @@ using mail::AddrReadResult;
 using Status = AddrReadResult::Status;
 
 TEST(ReadAddrFile, ReadingRules) {
+    using mail::AddrBadLine;
     const struct {
         const char* what;
         std::string bytes;
         std::vector<AddrEntry> entries;
-        int missingField = -1;
+        std::vector<AddrBadLine> badLines = {};
     } cases[] = {
         {"empty file", "", {}},
         {"quoted", "\"Taro\",\"taro@example.jp\",\"work\",\r\n", {{"Taro", "taro@example.jp", "work"}}},
@@ -31,34 +32,43 @@ TEST(ReadAddrFile, ReadingRules) {
         {"commas and blanks inside quotes", "\"A, B\",\" x \",\"1,2\",\r\n", {{"A, B", " x ", "1,2"}}},
         {"blanks outside quotes dropped", "  \"a\" , \"b\",\t\"c\" ,\r\n", {{"a", "b", "c"}}},
         {"unquoted", "a,b,c\r\n", {{"a", "b", "c"}}},
-        {"blank splits an unquoted word", "a b,c,d\r\n\"e\",\"f\",\"g\",\r\n",
-         {{"a", "b", "c"}, {"d", "e", "f"}}},
         {"no final line end", "\"a\",\"b\",\"c\",", {{"a", "b", "c"}}},
         {"lone CR and lone LF", "\"a\",\"b\",\"c\",\r\"d\",\"e\",\"f\",\n",
          {{"a", "b", "c"}, {"d", "e", "f"}}},
         {"doubled quote", "\"say \"\"hi\"\"\",\"b\",\"\"\"\",\r\n", {{"say \"hi\"", "b", "\""}}},
         {"a NUL ends the text", std::string("\"a\",\"b\",\"c\",\r\n") + '\0' + "\"d\",\r\n",
          {{"a", "b", "c"}}},
-        {"more fields shift the next entry", "\"a\",\"b\",\"c\",\"x\",\r\n\"d\",\"e\",\"f\",\r\n",
-         {{"a", "b", "c"}, {"x", "d", "e"}}},
         {"unclosed quote ends with its line", "\"a\",\"b\",\"c\r\n\"d\",\"e\",\"f\",\r\n",
          {{"a", "b", "c"}, {"d", "e", "f"}}},
-        {"trailing empty line", "\"a\",\"b\",\"c\",\r\n\r\n", {}, 3},
-        {"missing field", "\"a\",\"b\",\r\n", {}, 2},
-        {"blank line first", "\r\n\"a\",\"b\",\"c\",\r\n", {}, 3},
-        {"one field on the second line", "\"a\",\"b\",\"c\",\r\n\"d\",\r\n", {}, 4},
+        // Mended: one broken line no longer shifts or stops the lines after it.
+        {"a blank splits an unquoted word: that line is bad", "a b,c,d\r\n\"e\",\"f\",\"g\",\r\n",
+         {{"e", "f", "g"}}, {{1, "a b,c,d"}}},
+        {"more fields: that line is bad", "\"a\",\"b\",\"c\",\"x\",\r\n\"d\",\"e\",\"f\",\r\n",
+         {{"d", "e", "f"}}, {{1, "\"a\",\"b\",\"c\",\"x\","}}},
+        {"trailing empty line passed over", "\"a\",\"b\",\"c\",\r\n\r\n", {{"a", "b", "c"}}},
+        {"blank line first passed over", "\r\n \t\r\n\"a\",\"b\",\"c\",\r\n", {{"a", "b", "c"}}},
+        {"missing field", "\"a\",\"b\",\r\n", {}, {{1, "\"a\",\"b\","}}},
+        {"one field on the second line", "\"a\",\"b\",\"c\",\r\n\"d\",\r\n\"e\",\"f\",\"g\",\r\n",
+         {{"a", "b", "c"}, {"e", "f", "g"}}, {{2, "\"d\","}}},
+        // The record an old entry dialog wrote for a name with a line break in it.
+        {"a record split over two lines", "\"x\",\"x@b\",\"\",\r\n\"Inj\r\nBcc: evil@x.test\",\"a@b\",\"\",\r\n",
+         {{"x", "x@b", ""}}, {{2, "\"Inj"}, {3, "Bcc: evil@x.test\",\"a@b\",\"\","}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         AddrReadResult result = mail::ParseAddrText(c.bytes);
-        if (c.missingField >= 0) {
-            EXPECT_EQ(result.status, Status::MissingField);
-            EXPECT_EQ(result.missingField, c.missingField);
-        } else {
-            EXPECT_EQ(result.status, Status::Ok);
-            EXPECT_EQ(result.entries, c.entries);
-        }
+        EXPECT_EQ(result.status, Status::Ok);
+        EXPECT_EQ(result.entries, c.entries);
+        EXPECT_EQ(result.badLines, c.badLines);
     }
+}
+
+TEST(WriteAddrFile, ALineBreakInAFieldIsWrittenAsABlank) {
+    const std::string image = mail::AddrFileImage({{"Inj\r\nBcc: evil@x.test", "a@b\n", std::string("r\0x", 3)}});
+    EXPECT_EQ(image, "\"Inj  Bcc: evil@x.test\",\"a@b \",\"r x\",\r\n");
+    AddrReadResult back = mail::ParseAddrText(image);
+    EXPECT_EQ(back.entries, (std::vector<AddrEntry>{{"Inj  Bcc: evil@x.test", "a@b ", "r x"}}));
+    EXPECT_TRUE(back.badLines.empty());
 }
 
 TEST(ReadAddrFile, JapaneseFieldsWithLowTrailBytesSurvive) {

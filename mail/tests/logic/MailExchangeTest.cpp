@@ -53,18 +53,28 @@ TEST(SmtpExchange, HeloAfterARefusedEhloAndAnyAnswerToRset) {
 // Each failing answer ends the exchange at its step and says QUIT; the text goes out only
 // after a 354.
 TEST(SmtpExchange, FailingAnswers) {
+    using mail::MailFailure;
     const struct {
         std::vector<const char*> lines;
         MailStep failedAt;
+        MailFailure why = MailFailure::None;
+        const char* reply = "";  // the reply line the user is shown
     } cases[] = {
-        {{"554 go away"}, MailStep::SmtpGreeting},
+        {{"554 go away"}, MailStep::SmtpGreeting, MailFailure::Refused, "554 go away"},
         {{"250 wrong greeting"}, MailStep::SmtpGreeting},
-        {{"220 ok", "500 no", "501 no"}, MailStep::SmtpHello},
-        {{"220 ok", "250 ok", "250 ok", "451 later"}, MailStep::SmtpMailFrom},
-        {{"220 ok", "250 ok", "250 ok", "250 ok", "550 unknown user"}, MailStep::SmtpRcptTo},
+        {{"220 ok", "500 no", "501 no"}, MailStep::SmtpHello, MailFailure::Refused, "501 no"},
+        {{"220 ok", "250 ok", "250 ok", "451 later"}, MailStep::SmtpMailFrom, MailFailure::TryLater, "451 later"},
+        {{"220 ok", "250 ok", "250 ok", "250 ok", "550 unknown user"}, MailStep::SmtpRcptTo,
+         MailFailure::RecipientRefused, "550 unknown user"},
+        // A 4xx to RCPT: the server cannot take it now; the reply's last line is shown.
+        {{"220 ok", "250 ok", "250 ok", "250 ok", "450-4.2.1 mailbox busy", "450 4.2.1 try again later"},
+         MailStep::SmtpRcptTo, MailFailure::TryLater, "450 4.2.1 try again later"},
         {{"220 ok", "250 ok", "250 ok", "250 ok", "252 cannot verify"}, MailStep::SmtpRcptTo},
         {{"220 ok", "250 ok", "250 ok", "250 ok", "250 ok", "250 not 354"}, MailStep::SmtpData},
-        {{"220 ok", "250 ok", "250 ok", "250 ok", "250 ok", "354 go", "552 too big"}, MailStep::SmtpText},
+        {{"220 ok", "250 ok", "250 ok", "250 ok", "250 ok", "354 go", "552 too big"}, MailStep::SmtpText,
+         MailFailure::Refused, "552 too big"},
+        {{"220 ok", "250 ok", "250 ok", "250 ok", "250 ok", "354 go", "500 Line too long"}, MailStep::SmtpText,
+         MailFailure::Refused, "500 Line too long"},
         {{"hello?"}, MailStep::SmtpGreeting},
         {{"22"}, MailStep::SmtpGreeting},
     };
@@ -78,6 +88,8 @@ TEST(SmtpExchange, FailingAnswers) {
         EXPECT_TRUE(smtp.Finished());
         EXPECT_FALSE(smtp.Succeeded());
         EXPECT_EQ(smtp.FailedStep(), c.failedAt);
+        EXPECT_EQ(static_cast<int>(smtp.Failure()), static_cast<int>(c.why));
+        EXPECT_EQ(smtp.FailedReply(), c.reply);
         ASSERT_GE(ch.log.size(), 2u);
         EXPECT_EQ(ch.log[ch.log.size() - 2], "send QUIT\r\n");
         EXPECT_EQ(ch.log.back(), "close");

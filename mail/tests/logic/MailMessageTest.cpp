@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "codeconv/logic/PzConv.h"
 #include "mail/logic/JisText.h"
 #include "platform/logic/Cp932.h"
@@ -45,121 +47,326 @@ TEST(SecondPassJis, Table) {
     }
 }
 
-TEST(EncodeHeaderText, Table) {
+// ---- reading header lines back, as a reader would ----------------------------------------
+
+// The value of header lines after unfolding (CR LF taken out) with every run of encoded
+// words decoded (blanks between two encoded words dropped), as UTF-8 text.
+std::string DecodedValue(const std::vector<std::string>& lines) {
+    std::string value;
+    for (const std::string& line : lines) value += line;
+    value = value.substr(value.find(':') + 1);
+    if (!value.empty() && value[0] == ' ') value.erase(0, 1);
+    std::string out;
+    std::size_t i = 0;
+    bool afterWord = false;
+    while (i < value.size()) {
+        if (value.compare(i, 2, "=?") == 0) {
+            const std::size_t q1 = value.find('?', i + 2);
+            const std::size_t q2 = value.find('?', q1 + 1);
+            const std::size_t end = value.find("?=", q2 + 1);
+            const std::string charset = value.substr(i + 2, q1 - i - 2);
+            const std::string bytes = TPzConv::B64Decode(value.substr(q2 + 1, end - q2 - 1));
+            out += charset == "UTF-8" ? bytes : cp932::decode(TPzConv::JisToSJis(bytes));
+            i = end + 2;
+            afterWord = true;
+            continue;
+        }
+        if (afterWord && (value[i] == ' ' || value[i] == '\t')) {
+            std::size_t j = i;
+            while (j < value.size() && (value[j] == ' ' || value[j] == '\t')) ++j;
+            if (value.compare(j, 2, "=?") == 0) {  // only blanks up to the next word
+                i = j;
+                continue;
+            }
+        }
+        afterWord = false;
+        out += value[i++];
+    }
+    return out;
+}
+
+void ExpectFolded(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        EXPECT_LE(line.size(), 78u) << line;
+        EXPECT_FALSE(line.empty());
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
+    }
+    for (std::size_t k = 1; k < lines.size(); ++k)  // a continuation begins with a blank
+        EXPECT_TRUE(lines[k][0] == ' ' || lines[k][0] == '\t') << lines[k];
+    // No encoded word longer than 75 characters.
+    for (const std::string& line : lines) {
+        std::size_t at = line.find("=?");
+        while (at != std::string::npos) {
+            const std::size_t end = line.find("?=", line.find('?', line.find('?', at + 2) + 1) + 1);
+            ASSERT_NE(end, std::string::npos) << line;
+            EXPECT_LE(end + 2 - at, 75u) << line;
+            at = line.find("=?", end + 2);
+        }
+    }
+}
+
+using mail::MailCharset;
+using L = std::vector<std::string>;
+
+TEST(TextHeader, Table) {
     const struct {
         const char* what;
         std::string in;
-        bool isName;
-        std::string out;
+        L out;
     } cases[] = {
-        {"ASCII copied", "Quillora (2024/03/05 9:03:07)", false, "Quillora (2024/03/05 9:03:07)"},
-        {"Japanese", Sjis("テスト"), false, "=?ISO-2022-JP?B?GyRCJUYlOSVIGyhC?="},
-        {"blanks around a piece copied", Sjis("Re: テスト abc"), false,
-         "Re: =?ISO-2022-JP?B?GyRCJUYlOSVIGyhC?= abc"},
-        {"adjacent words one piece", Sjis("ガギ パ"), false,
-         "=?ISO-2022-JP?B?GyRCJSwlLhsoQiAbJEIlURsoQg==?="},
-        {"half-width kana widened", "\xb6\xde\xb7\xde\xca\xdf", false,
-         "=?ISO-2022-JP?B?GyRCJSwlLiVRGyhC?="},
-        {"comma in a subject copied", Sjis("a,b テスト"), false,
-         "a,b =?ISO-2022-JP?B?GyRCJUYlOSVIGyhC?="},
-        {"comma in a name encoded", Sjis("a,b テスト"), true,
-         "=?ISO-2022-JP?B?YSxiIBskQiVGJTklSBsoQg==?="},
-        {"control byte encoded", "a\x01" "b c", false, "=?ISO-2022-JP?B?YQFi?= c"},
-        {"line breaks become blanks", "a\r\nb", false, "a  b"},
+        {"ASCII copied", "Quillora (2024/03/05 9:03:07)", {"Subject: Quillora (2024/03/05 9:03:07)"}},
+        {"Japanese", Sjis("テスト"), {"Subject: =?ISO-2022-JP?B?GyRCJUYlOSVIGyhC?="}},
+        {"blanks around a piece copied", Sjis("Re: テスト abc"),
+         {"Subject: Re: =?ISO-2022-JP?B?GyRCJUYlOSVIGyhC?= abc"}},
+        {"adjacent words one piece", Sjis("ガギ パ"), {"Subject: =?ISO-2022-JP?B?GyRCJSwlLhsoQiAbJEIlURsoQg==?="}},
+        {"comma copied", Sjis("a,b テスト"), {"Subject: a,b =?ISO-2022-JP?B?GyRCJUYlOSVIGyhC?="}},
+        {"control byte encoded", "a\x01" "b c", {"Subject: =?ISO-2022-JP?B?YQFi?= c"}},
+        {"line breaks become blanks", "a\r\nb", {"Subject: a  b"}},
+        {"something like an encoded word is encoded", "=?x?B?eA==?=", {"Subject: =?ISO-2022-JP?B?PT94P0I/ZUE9PT89?="}},
+        {"words fold before a blank",
+         "one two three four five six seven eight nine ten eleven twelve thirteen",
+         {"Subject: one two three four five six seven eight nine ten eleven twelve", " thirteen"}},
+        {"right at the limit nothing breaks", std::string(78 - 9, 'x'), {"Subject: " + std::string(78 - 9, 'x')}},
+        // Mended: a comma is no break, since the blank a break adds would change the text.
+        {"no break after a comma", std::string(60, 'a') + "," + std::string(30, 'b') + " c",
+         {"Subject: =?ISO-2022-JP?B?YWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFh?=",
+          " =?ISO-2022-JP?B?YWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhLGJiYmJiYmJiYmJiYmJiYmJi?=",
+          " =?ISO-2022-JP?B?YmJiYmJiYmJiYmJiYg==?= c"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(mail::EncodeHeaderText(c.in, c.isName), c.out);
+        EXPECT_EQ(mail::TextHeader("Subject", c.in, MailCharset::Iso2022Jp), c.out);
     }
 }
 
-// Every word a strict reader can decode alone: at most 75 characters, Base64 of a whole
-// ISO-2022-JP string that ends in the one-byte set.
-TEST(EncodeHeaderText, LongTextSplitsBetweenCharactersOnly) {
-    const std::string text = Sjis("日本語の件名はとても長くなることがあり、そのときは複数の符号化語に分かれますがa文字は決して切れません");
-    const std::string encoded = mail::EncodeHeaderText(text, false);
-    std::string jis;
-    std::size_t start = 0, words = 0;
-    while (start < encoded.size()) {
-        std::size_t end = encoded.find("\r\n\t", start);
-        const std::string word = encoded.substr(start, end == std::string::npos ? end : end - start);
-        ++words;
-        EXPECT_LE(word.size(), 75u);
-        ASSERT_EQ(word.rfind("=?ISO-2022-JP?B?", 0), 0u) << word;
-        ASSERT_EQ(word.substr(word.size() - 2), "?=");
-        const std::string bytes = TPzConv::B64Decode(word.substr(16, word.size() - 18));
-        if (bytes.find('\x1b') != std::string::npos) {
-            EXPECT_EQ(bytes.substr(bytes.size() - 3), kToAscii) << word;
+// Words too long for a line: a URL with 1,100 letters, and a word of 5,000 characters. Every line
+// within 78 characters (so far below SMTP's 998 bytes), the text back exactly.
+TEST(TextHeader, AWordTooLongForALineGoesAsEncodedWords) {
+    const std::string url = "https://example.test/" + std::string(1100, 'a');
+    const std::string word(5000, 'w');
+    const std::string japanese = Sjis("長い") + std::string(5000, 'k') + Sjis("語");
+    for (const MailCharset charset : {MailCharset::Iso2022Jp, MailCharset::Utf8}) {
+        for (const std::string& text : {url, word, "see " + url + " here", japanese}) {
+            SCOPED_TRACE(text.substr(0, 30));
+            const L lines = mail::TextHeader("Subject", text, charset);
+            ExpectFolded(lines);
+            EXPECT_EQ(DecodedValue(lines), cp932::decode(text));
         }
-        EXPECT_EQ(TPzConv::B64Encode(bytes), word.substr(16, word.size() - 18));
-        jis += bytes;
-        start = end == std::string::npos ? encoded.size() : end + 3;
     }
-    EXPECT_GE(words, 3u);
-    EXPECT_EQ(TPzConv::JisToSJis(jis), text);
+    // Plain words around the encoded one stay plain.
+    const L lines = mail::TextHeader("Subject", "see " + url + " here", MailCharset::Utf8);
+    EXPECT_EQ(lines.front().rfind("Subject: see =?UTF-8?B?", 0), 0u);
+    EXPECT_EQ(lines.back().substr(lines.back().size() - 5), " here");
 }
 
-TEST(AddressValue, Table) {
+TEST(TextHeader, BlanksAndFoldingKeepTheTextExactly) {
+    std::string text;
+    for (int i = 0; i < 30; ++i) text += (i % 3 ? "word " : "two  blanks ");
+    text += Sjis("日本語の") + "   " + Sjis("文字") + " end";
+    for (const MailCharset charset : {MailCharset::Iso2022Jp, MailCharset::Utf8}) {
+        const L lines = mail::TextHeader("Subject", text, charset);
+        ExpectFolded(lines);
+        EXPECT_GT(lines.size(), 3u);
+        EXPECT_EQ(DecodedValue(lines), cp932::decode(text));
+    }
+}
+
+// Encoded words fill the line they start on: the first one stays beside "Subject:", so
+// no reader sees a blank in front of the text.
+TEST(TextHeader, EncodedWordsFillTheLines) {
+    const std::string text = Sjis("メールの件名がかなり長い場合の折り返しを確かめるための件名です。三行以上になるように長くしてあります");
+    const L lines = mail::TextHeader("Subject", text, MailCharset::Iso2022Jp);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("Subject: =?ISO-2022-JP?B?", 0), 0u);
+    for (std::size_t k = 1; k < lines.size(); ++k) EXPECT_EQ(lines[k].rfind(" =?ISO-2022-JP?B?", 0), 0u);
+    ExpectFolded(lines);
+    EXPECT_EQ(DecodedValue(lines), cp932::decode(text));
+    // Every word a whole ISO-2022-JP string that ends in the one-byte set.
+    for (const std::string& line : lines) {
+        const std::size_t start = line.find("=?ISO-2022-JP?B?") + 16;
+        const std::string bytes = TPzConv::B64Decode(line.substr(start, line.find("?=", start) - start));
+        EXPECT_EQ(bytes.substr(bytes.size() - 3), kToAscii);
+    }
+}
+
+TEST(TextHeader, Utf8WordsSplitBetweenCharacters) {
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += "\x87\x40\xfb\xfc\xfa\xb1\xb6\xde";  // ①髙﨑ｶﾞ
+    const L lines = mail::TextHeader("Subject", text, MailCharset::Utf8);
+    ExpectFolded(lines);
+    for (const std::string& line : lines) {
+        const std::size_t start = line.find("=?UTF-8?B?") + 10;
+        const std::string bytes = TPzConv::B64Decode(line.substr(start, line.find("?=", start) - start));
+        EXPECT_TRUE(cp932::isWellFormedUtf8(bytes)) << line;
+    }
+    EXPECT_EQ(DecodedValue(lines), cp932::decodeForOthers(text));
+    EXPECT_EQ(mail::TextHeader("Subject", "\x87\x40\xfb\xfc\xfa\xb1", MailCharset::Utf8),
+              L{"Subject: =?UTF-8?B?4pGg6auZ76iR?="});
+}
+
+TEST(AddressHeader, Table) {
     const struct {
         const char* what;
         mail::MailPerson person;
         std::string out;
     } cases[] = {
-        {"no name", {"", "a@example.jp"}, "a@example.jp"},
-        {"blank name", {" \t", "a@example.jp"}, "a@example.jp"},
-        {"ASCII quoted", {"Taro Yamada", "t@x.jp"}, "\"Taro Yamada\" <t@x.jp>"},
-        {"trimmed", {"  Taro\t", "t@x.jp"}, "\"Taro\" <t@x.jp>"},
+        {"no name", {"", "a@example.jp"}, "To: a@example.jp"},
+        {"blank name", {" \t", "a@example.jp"}, "To: a@example.jp"},
+        {"ASCII quoted", {"Taro Yamada", "t@x.jp"}, "To: \"Taro Yamada\" <t@x.jp>"},
+        {"trimmed", {"  Taro\t", "t@x.jp"}, "To: \"Taro\" <t@x.jp>"},
         {"specials stay inside the quotes", {"Yamada, Taro <boss> @home", "t@x.jp"},
-         "\"Yamada, Taro <boss> @home\" <t@x.jp>"},
-        {"quote and backslash escaped", {"say \"hi\" \\o/", "t@x.jp"}, "\"say \\\"hi\\\" \\\\o/\" <t@x.jp>"},
-        {"Japanese encoded", {Sjis("花子"), "h@x.jp"}, "=?ISO-2022-JP?B?GyRCMlY7UhsoQg==?= <h@x.jp>"},
+         "To: \"Yamada, Taro <boss> @home\" <t@x.jp>"},
+        {"quote and backslash escaped", {"say \"hi\" \\o/", "t@x.jp"}, "To: \"say \\\"hi\\\" \\\\o/\" <t@x.jp>"},
+        {"Japanese encoded", {Sjis("花子"), "h@x.jp"}, "To: =?ISO-2022-JP?B?GyRCMlY7UhsoQg==?= <h@x.jp>"},
         {"Japanese with a comma, one word", {Sjis("山田,太郎"), "y@x.jp"},
-         "=?ISO-2022-JP?B?GyRCOzNFRBsoQiwbJEJCQE86GyhC?= <y@x.jp>"},
-        {"no line break survives", {"A\r\nB", "a@b\r\n"}, "\"A  B\" <a@b  >"},
+         "To: =?ISO-2022-JP?B?GyRCOzNFRBsoQiwbJEJCQE86GyhC?= <y@x.jp>"},
+        {"no line break survives", {"A\r\nB", "a@b\r\n"}, "To: \"A  B\" <a@b  >"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(mail::AddressValue(c.person), c.out);
+        EXPECT_EQ(mail::AddressHeader("To", c.person, MailCharset::Iso2022Jp), L{c.out});
+    }
+    EXPECT_EQ(mail::AddressHeader("From", {"\x87\x40" "Co.", "a@b.jp"}, MailCharset::Utf8),
+              L{"From: =?UTF-8?B?4pGgQ28u?= <a@b.jp>"});
+}
+
+// Names too long for a line: 1,200 × "X" and a word of 5,000 characters go as encoded words; a
+// long name of short words stays in quotes, folded at its blanks.
+TEST(AddressHeader, LongNamesFoldWithinTheLines) {
+    std::string words;
+    for (int i = 0; i < 150; ++i) words += "Name" + std::to_string(i) + " ";
+    words += "End";
+    const std::string names[] = {std::string(1200, 'X'), std::string(5000, 'n'), words,
+                                 Sjis("山田") + std::string(5000, 'y')};
+    for (const MailCharset charset : {MailCharset::Iso2022Jp, MailCharset::Utf8}) {
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name.substr(0, 20));
+            const L lines = mail::AddressHeader("From", {name, "taro@example.jp"}, charset);
+            ExpectFolded(lines);
+            const std::string value = DecodedValue(lines);
+            const std::string tail = " <taro@example.jp>";
+            ASSERT_GT(value.size(), tail.size());
+            EXPECT_EQ(value.substr(value.size() - tail.size()), tail);
+            std::string shown = value.substr(0, value.size() - tail.size());
+            if (name == words) {
+                EXPECT_EQ(lines[0].rfind("From: \"Name0 ", 0), 0u) << lines[0];
+                shown = shown.substr(1, shown.size() - 2);  // the quotes
+            }
+            EXPECT_EQ(shown, cp932::decode(name));
+        }
     }
 }
 
-TEST(HeaderLines, FoldsAt78) {
-    const std::string words = "one two three four five six seven eight nine ten eleven twelve thirteen";
-    EXPECT_EQ(mail::HeaderLines("Subject", words),
-              (std::vector<std::string>{
-                  "Subject: one two three four five six seven eight nine ten eleven twelve",
-                  " thirteen"}));
-    // Right at the limit nothing breaks.
-    const std::string exact(78 - 9, 'x');
-    EXPECT_EQ(mail::HeaderLines("Subject", exact), (std::vector<std::string>{"Subject: " + exact}));
-    // A comma is a break too; a blank after the break point goes.
-    const std::string list = std::string(60, 'a') + "," + std::string(30, 'b');
-    EXPECT_EQ(mail::HeaderLines("To", list),
-              (std::vector<std::string>{"To: " + std::string(60, 'a') + ",", " " + std::string(30, 'b')}));
+TEST(PlainHeader, FoldsAtBlanks) {
+    EXPECT_EQ(mail::PlainHeader("Content-Type", "text/plain; charset=UTF-8"),
+              L{"Content-Type: text/plain; charset=UTF-8"});
 }
 
-TEST(HeaderLines, NeverInsideQuotesAndNeverEmpty) {
-    const std::string name = "\"" + std::string(40, 'n') + " " + std::string(40, 'm') + "\" <a@b.jp>";
-    const auto lines = mail::HeaderLines("From", name);
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "From:", " \"" + std::string(40, 'n') + " " + std::string(40, 'm') + "\"",
-                         " <a@b.jp>"}));
-    // A word too long for any line breaks at the first chance after it.
-    const std::string word(100, 'w');
-    EXPECT_EQ(mail::HeaderLines("Subject", word + " x"),
-              (std::vector<std::string>{"Subject:", " " + word, " x"}));
-    for (const auto& line : mail::HeaderLines("Subject", word))
-        EXPECT_FALSE(line.empty());
+TEST(FitsIso2022Jp, Table) {
+    const struct {
+        const char* what;
+        std::string text;
+        bool fits;
+    } cases[] = {
+        {"empty", "", true},
+        {"ASCII and controls", "abc\t\r\n\x01~\\", true},
+        {"JIS X 0208 kanji and kana", Sjis("漢字かなカナ、。"), true},
+        {"row 2 and row 8", Sjis("≒∵┼"), true},
+        {"row 84", "\xea\xa4", true},
+        {"the wave dash of JIS X 0208", "\x81\x60", true},
+        {"NEC row 13", "\x87\x40", false},
+        {"NEC row 13 duplicate of row 2", "\x87\x90", false},
+        {"IBM extension", "\xfb\xfc", false},
+        {"NEC-selected IBM extension", "\xed\x40", false},
+        {"user-defined", "\xf0\x40", false},
+        {"half-width katakana", "\xb6", false},
+        {"a pair JIS X 0208 leaves empty", "\x81\xad", false},
+        {"a lone lead byte at the end", "a\x88", false},
+        {"an undefined single byte", "\x80", false},
+        {"ESC of its own", "a\x1b$Bb", false},
+        {"shift out", "\x0e", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(mail::FitsIso2022Jp(c.text), c.fits);
+    }
 }
 
-TEST(HeaderLines, AnEncodedWordTooLongForTheFirstLineMovesDown) {
-    const std::string subject = mail::EncodeHeaderText(Sjis("メールの件名がかなり長い場合の折り返し"), false);
-    const auto lines = mail::HeaderLines("Subject", subject);
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "Subject:");
-    EXPECT_EQ(lines[1].rfind(" =?ISO-2022-JP?B?", 0), 0u);
-    EXPECT_EQ(lines[2].rfind("\t=?ISO-2022-JP?B?", 0), 0u);
-    for (const auto& line : lines) EXPECT_LE(line.size(), 78u) << line;
+TEST(CharsetOf, AnyTextBeyondJisX0208MakesTheMessageUtf8) {
+    mail::MailContent content;
+    content.from = {Sjis("山田"), "a@x.jp"};
+    content.to = {"B", "b@x.jp"};
+    content.subject = Sjis("件名");
+    content.body = Sjis("本文") + "\xb6\xde";  // ｶﾞ
+    EXPECT_EQ(mail::CharsetOf(content), MailCharset::Iso2022Jp);  // widened by the setting
+    content.kana = ktNone;  // kept: half-width katakana fit no ISO-2022-JP set
+    EXPECT_EQ(mail::CharsetOf(content), MailCharset::Utf8);
+    content.kana = ktZenSepaDaku;
+    EXPECT_EQ(mail::CharsetOf(content), MailCharset::Iso2022Jp);
+    for (std::string mail::MailContent::*text : {&mail::MailContent::subject, &mail::MailContent::body}) {
+        mail::MailContent c = content;
+        c.*text += "\xfb\xfc";  // 髙
+        EXPECT_EQ(mail::CharsetOf(c), MailCharset::Utf8);
+    }
+    mail::MailContent c = content;
+    c.to.name += "\x87\x40";
+    EXPECT_EQ(mail::CharsetOf(c), MailCharset::Utf8);
+}
+
+// ---- the UTF-8 body ----------------------------------------------------------------------
+
+std::string QpDecoded(const L& lines) {
+    std::string out;
+    for (const std::string& line : lines) {
+        const bool soft = !line.empty() && line.back() == '=';
+        const std::string text = soft ? line.substr(0, line.size() - 1) : line;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '=') {
+                out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            } else {
+                out += text[i];
+            }
+        }
+        if (!soft) out += "\r\n";
+    }
+    return out;
+}
+
+TEST(QuotedPrintable, SoftBreaksKeepLongLinesWholeAndCharactersUnsplit) {
+    std::string line;
+    for (int i = 0; i < 300; ++i) line += i % 7 ? "a" : "\xe2\x91\xa0";  // ①
+    const std::string text = line + "\n= x \nFrom here\n\n.dot\t";
+    const L lines = mail::QuotedPrintableLines(text);
+    for (const std::string& l : lines) {
+        EXPECT_LE(l.size(), 76u) << l;
+        for (char c : l) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << l;
+        // A soft break never falls inside a character's bytes.
+        if (l.size() >= 3 && l.back() == '=') {
+            const std::string last = l.substr(l.size() - 4, 3);
+            EXPECT_NE(last, "=E2") << l;
+        }
+    }
+    EXPECT_EQ(QpDecoded(lines), line + "\r\n= x \r\nFrom here\r\n\r\n.dot\t\r\n");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "=3D x=20"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "=46rom here"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), ".dot=09"), lines.end());
+}
+
+TEST(Utf8Body, QuotedPrintableForMostlyAsciiBase64ForMostlyJapanese) {
+    const mail::EncodedBody ascii = mail::Utf8Body("Hello \xe2\x91\xa0 world\r\n");
+    EXPECT_EQ(ascii.encoding, mail::BodyEncoding::QuotedPrintable);
+    EXPECT_EQ(ascii.lines, L{"Hello =E2=91=A0 world"});
+    const mail::EncodedBody japanese = mail::Utf8Body("\xe2\x91\xa0\xe9\xab\x99\xef\xa8\x91");
+    EXPECT_EQ(japanese.encoding, mail::BodyEncoding::Base64);
+    EXPECT_EQ(japanese.lines, L{"4pGg6auZ76iRDQo="});
+    std::string many;
+    for (int i = 0; i < 100; ++i) many += "\xe5\xb1\xb1\xe7\x94\xb0";
+    const mail::EncodedBody big = mail::Utf8Body(many);
+    for (const std::string& l : big.lines) EXPECT_LE(l.size(), 76u);
+    std::string joined;
+    for (const std::string& l : big.lines) joined += l;
+    EXPECT_EQ(TPzConv::B64Decode(joined), many + "\r\n");
 }
 
 TEST(MailDate, Table) {
@@ -214,14 +421,15 @@ TEST(DataSection, LeadingDotsDoubledAndTheEnd) {
     EXPECT_EQ(mail::DataSection({}), ".\r\n");
 }
 
-// What goes out after DATA, byte for byte, for the memo through SJisToJis under each
-// half-width kana treatment.
+// What goes out after DATA, byte for byte, under each half-width kana treatment: the memo
+// through SJisToJis when it fits ISO-2022-JP, else as UTF-8.
 TEST(MessageData, ExactBytes) {
     const mail::LocalTime date{2024, 3, 5, 2, 9, 3, 7, 9 * 3600};
     const std::string kDate = "Date: Tue, 5 Mar 2024 09:03:07 +0900\r\n";
     const std::string kMime =
         "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=ISO-2022-JP\r\n"
         "Content-Transfer-Encoding: 7bit\r\n\r\n";
+    const std::string kUtf8 = "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\n";
     const struct {
         const char* what;
         int kana;
@@ -238,11 +446,16 @@ TEST(MessageData, ExactBytes) {
          "Subject: =?ISO-2022-JP?B?GyRCJUYlOSVIGyhC?=\r\n"
          "To: =?ISO-2022-JP?B?GyRCMlY7UhsoQg==?= <hanako@example.com>\r\n" + kDate + kMime +
          Jis("$3$s$K$A$O") + "\r\n" + Jis("@$3&") + "\r\n.\r\n"},
+        // Mended: kept as typed, so the message goes as UTF-8.
         {"half-width kana, none", 0, {"\xd4\xcf\xc0\xde", "y@x.jp"}, {"", "h@x.jp"},
          "\xb6\xde\xb7\xde\xca\xdf", "\xc3\xbd\xc4\xc3\xde\xbd",
-         "From: =?ISO-2022-JP?B?GyRCJWQlXiVAGyhC?= <y@x.jp>\r\n"
-         "Subject: =?ISO-2022-JP?B?GyRCJSwlLiVRGyhC?=\r\nTo: h@x.jp\r\n" + kDate + kMime +
-         Jis("%F%9%H%G%9") + "\r\n.\r\n"},
+         "From: =?UTF-8?B?776U776P776A776e?= <y@x.jp>\r\n"
+         "Subject: =?UTF-8?B?7722776e7723776e776K776f?=\r\nTo: h@x.jp\r\n" + kDate + kUtf8 +
+         "Content-Transfer-Encoding: base64\r\n\r\n776D7729776E776D776e7729DQo=\r\n.\r\n"},
+        {"NEC and IBM characters", 1, {Sjis("山田") + "\x87\x40", "y@x.jp"}, {"", "h@x.jp"}, "Re: a",
+         "Hello \xfb\xfc\xfa\xb1 = world, plain text",
+         "From: =?UTF-8?B?5bGx55Sw4pGg?= <y@x.jp>\r\nSubject: Re: a\r\nTo: h@x.jp\r\n" + kDate + kUtf8 +
+         "Content-Transfer-Encoding: quoted-printable\r\n\r\nHello =E9=AB=99=EF=A8=91 =3D world, plain text\r\n.\r\n"},
         {"half-width kana, joined", 1, {"\xd4\xcf\xc0\xde", "y@x.jp"}, {"", "h@x.jp"},
          "\xb6\xde\xb7\xde\xca\xdf", "\xc3\xbd\xc4\xc3\xde\xbd",
          "From: =?ISO-2022-JP?B?GyRCJWQlXiVAGyhC?= <y@x.jp>\r\n"
@@ -262,9 +475,7 @@ TEST(MessageData, ExactBytes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TPzConv conv;
-        conv.JisKanaConvType = static_cast<TJisKanaConvType>(c.kana);
-        mail::MailContent content{c.from, c.to, c.subject, conv.SJisToJis(c.memo), date};
+        mail::MailContent content{c.from, c.to, c.subject, c.memo, date, static_cast<TJisKanaConvType>(c.kana)};
         EXPECT_EQ(mail::DataSection(mail::MessageLines(content)), c.data);
     }
 }

@@ -144,9 +144,9 @@ TEST(SmtpOverTls, Failures) {
          {L("220 ok"), L("250-mx"), L("250 STARTTLS"), L("454 TLS not available")},
          MailStep::SmtpStartTls, MailFailure::NoStartTls, true},
         {"EHLO refused, HELO cannot start TLS", ConnectionSecurity::StartTls, false,
-         {L("220 ok"), L("502 no")}, MailStep::SmtpHello, MailFailure::None, true},
+         {L("220 ok"), L("502 no")}, MailStep::SmtpHello, MailFailure::Refused, true},
         {"EHLO refused, HELO cannot log in", ConnectionSecurity::Tls, true,
-         {kTlsReady, L("220 ok"), L("500 what")}, MailStep::SmtpHello, MailFailure::None, true},
+         {kTlsReady, L("220 ok"), L("500 what")}, MailStep::SmtpHello, MailFailure::Refused, true},
         {"expired", ConnectionSecurity::StartTls, true,
          {L("220 ok"), L("250-mx"), L("250 STARTTLS"), L("220 go"), TlsRefused(TlsFailure::Expired)},
          MailStep::SmtpTls, MailFailure::CertificateExpired, false},
@@ -174,7 +174,7 @@ TEST(SmtpOverTls, Failures) {
          MailStep::SmtpAuth, MailFailure::None, true},
         {"AUTH unavailable for now", ConnectionSecurity::Tls, true,
          {kTlsReady, L("220 ok"), L("250-mx"), L("250 AUTH PLAIN"), L("454 4.7.0 try later")},
-         MailStep::SmtpAuth, MailFailure::None, true},
+         MailStep::SmtpAuth, MailFailure::TryLater, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

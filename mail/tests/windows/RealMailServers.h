@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -45,9 +46,9 @@ inline void StopProcess(QProcess& process) {
 }
 
 // The first line the server at port says, or "" when it says nothing in time.
-inline QByteArray GreetingAt(int port, int boundMs = 2000) {
+inline QByteArray GreetingAt(int port, int boundMs = 2000, const QString& host = QStringLiteral("127.0.0.1")) {
     QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
+    socket.connectToHost(QHostAddress(host), static_cast<quint16>(port));
     if (!socket.waitForConnected(boundMs)) return {};
     QElapsedTimer clock;
     clock.start();
@@ -83,9 +84,10 @@ class SmtpSink {
 public:
     // Empty when it runs; otherwise why it does not (missingPackage tells whether the
     // package is not installed at all).
-    QString Start(bool* missingPackage) {
+    // host: the loopback address to listen on, 127.0.0.1 or ::1.
+    QString Start(bool* missingPackage, const QString& host = QStringLiteral("127.0.0.1")) {
         port_ = FreeLoopbackPort();
-        return Run("smtp_sink.py", {QString::number(port_), folder_.path()}, missingPackage);
+        return Run("smtp_sink.py", {QString::number(port_), folder_.path(), host}, missingPackage);
     }
     // Starts one of the test's server scripts beside this file with these arguments.
     QString Run(const char* script, const QStringList& arguments, bool* missingPackage) {
@@ -156,6 +158,50 @@ private:
     int port_ = 0;
 };
 
+// What mu (maildir-utils, a mail reader built on GMime) shows of a message file with
+// `mu view`: the From, To and Subject lines it decodes, and the text. Empty `error` when it
+// ran; `missing` when mu is not installed.
+struct MuView {
+    bool missing = false;
+    QString error;
+    QString from, to, subject, body;
+};
+
+inline MuView ViewWithMu(const QString& message) {
+    MuView view;
+    if (!QFile::exists(QStringLiteral("/usr/bin/mu"))) {
+        view.missing = true;
+        view.error = QStringLiteral("maildir-utils is not installed: /usr/bin/mu is missing");
+        return view;
+    }
+    QTemporaryDir home;
+    QProcess mu;
+    mu.setProcessChannelMode(QProcess::SeparateChannels);
+    mu.start(QStringLiteral("/usr/bin/mu"), {QStringLiteral("view"), QStringLiteral("--nocolor"),
+                                             QStringLiteral("--muhome=") + home.path(),
+                                             QFileInfo(message).absoluteFilePath()});
+    if (!mu.waitForFinished(30000) || mu.exitStatus() != QProcess::NormalExit || mu.exitCode() != 0) {
+        view.error = QStringLiteral("mu view failed: ") + QString::fromUtf8(mu.readAllStandardError());
+        return view;
+    }
+    QString out = QString::fromUtf8(mu.readAllStandardOutput());
+    out.remove('\r');
+    QStringList lines = out.split('\n');
+    // The header lines it shows come first, in this order, each at most once.
+    qsizetype i = 0;
+    for (const auto& [prefix, field] : {std::pair{QStringLiteral("From: "), &view.from},
+                                        std::pair{QStringLiteral("To: "), &view.to},
+                                        std::pair{QStringLiteral("Subject: "), &view.subject},
+                                        std::pair{QStringLiteral("Date: "), static_cast<QString*>(nullptr)}}) {
+        if (i < lines.size() && lines[i].startsWith(prefix)) {
+            if (field) *field = lines[i].mid(prefix.size());
+            ++i;
+        }
+    }
+    view.body = lines.mid(i).join('\n');
+    return view;
+}
+
 // dovecot as a POP3 server of its own: configuration, password file, mail folders and
 // runtime files all in a temporary folder; no system file is read or changed. As root
 // its processes take the nobody account; otherwise the test's own.
@@ -176,6 +222,7 @@ public:
             }
         }
         const QString dir = folder_.path();
+        const QString listen = address;
         QDir(dir).mkpath(QStringLiteral("mail"));
         std::string user, groupName;
         uid_t uid = ::getuid();
@@ -207,18 +254,19 @@ public:
         if (tls) {
             pop3sPort_ = FreeLoopbackPort();
             ssl = QStringLiteral("ssl = yes\nssl_cert = <%1\nssl_key = <%2\n").arg(tls->certificate, tls->key);
-            pop3s = QStringLiteral("  inet_listener pop3s {\n    address = 127.0.0.1\n    port = %1\n    ssl = yes\n  }\n")
-                        .arg(pop3sPort_);
+            pop3s = QStringLiteral("  inet_listener pop3s {\n    address = %2\n    port = %1\n    ssl = yes\n  }\n")
+                        .arg(pop3sPort_)
+                        .arg(listen);
         }
         const QString conf = QStringLiteral(R"(base_dir = %1/run
 state_dir = %1/state
 log_path = %1/dovecot.log
 protocols = pop3
-listen = 127.0.0.1
+listen = %9
 %7disable_plaintext_auth = no
 auth_mechanisms = plain apop
 auth_failure_delay = 0
-login_trusted_networks = 127.0.0.1/32
+login_trusted_networks = 127.0.0.1/32 ::1/128
 default_login_user = %2
 default_internal_user = %2
 default_internal_group = %3
@@ -235,7 +283,7 @@ mail_location = maildir:%1/mail/%u
 service pop3-login {
   chroot =
   inet_listener pop3 {
-    address = 127.0.0.1
+    address = %9
     port = %6
   }
 %8}
@@ -247,7 +295,7 @@ service anvil {
                                  .arg(uid)
                                  .arg(gid)
                                  .arg(port_)
-                                 .arg(ssl, pop3s);
+                                 .arg(ssl, pop3s, listen);
         QFile file(dir + "/dovecot.conf");
         file.open(QIODevice::WriteOnly);
         file.write(conf.toUtf8());
@@ -256,7 +304,7 @@ service anvil {
         process_.start(QStringLiteral("/usr/sbin/dovecot"), {"-F", "-c", dir + "/dovecot.conf"});
         QElapsedTimer clock;
         clock.start();
-        while (!GreetingAt(port_, 500).startsWith("+OK")) {
+        while (!GreetingAt(port_, 500, listen).startsWith("+OK")) {
             if (process_.state() == QProcess::NotRunning || clock.elapsed() > 20000)
                 return QStringLiteral("dovecot did not start: ") + QString::fromLocal8Bit(process_.readAll()) +
                        Log();
@@ -268,6 +316,8 @@ service anvil {
 
     int Port() const { return port_; }
     int Pop3sPort() const { return pop3sPort_; }
+    // The loopback address it listens on; set before Start.
+    QString address = QStringLiteral("127.0.0.1");
     QString Log() const {
         QFile f(folder_.path() + "/dovecot.log");
         f.open(QIODevice::ReadOnly);

@@ -47,7 +47,7 @@ commonName = supplied
 [loopback]
 basicConstraints = CA:FALSE
 extendedKeyUsage = serverAuth
-subjectAltName = DNS:localhost,IP:127.0.0.1
+subjectAltName = DNS:localhost,IP:127.0.0.1,IP:::1
 [elsewhere]
 basicConstraints = CA:FALSE
 extendedKeyUsage = serverAuth

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """An SMTP server on a loopback port (aiosmtpd) that keeps every message it receives.
 
-Usage: smtp_sink.py PORT FOLDER
-Each message is saved as NNN.eml (its bytes as received, transparency dots removed) with
+Usage: smtp_sink.py PORT FOLDER [HOST]
+HOST is the loopback address to listen on: 127.0.0.1 (the default) or ::1. A recipient
+whose address starts with "busy" is answered "450 4.2.1 Mailbox busy, try again later",
+as a server that cannot take the mail now does. Each message is saved as NNN.eml (its bytes as received, transparency dots removed) with
 NNN.envelope beside it (MAIL FROM, then one RCPT TO per line). Prints READY once it
 listens; stops when its standard input closes.
 """
@@ -17,6 +19,12 @@ class Saver:
         self.folder = folder
         self.count = 0
 
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address.startswith("busy"):
+            return "450 4.2.1 Mailbox busy, try again later"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
+
     async def handle_DATA(self, server, session, envelope):
         self.count += 1
         base = os.path.join(self.folder, "%03d" % self.count)
@@ -30,7 +38,8 @@ class Saver:
 
 def main():
     port, folder = int(sys.argv[1]), sys.argv[2]
-    controller = Controller(Saver(folder), hostname="127.0.0.1", port=port)
+    host = sys.argv[3] if len(sys.argv) > 3 else "127.0.0.1"
+    controller = Controller(Saver(folder), hostname=host, port=port)
     controller.start()
     print("READY", flush=True)
     try:
