@@ -313,5 +313,5 @@ void TBackupHistoryDlg::Button1Click() {
                                    Form1Text::kCaptionError, Dialogs::Buttons::Ok);
         return;
     }
-    if (request_.restore && request_.restore(shown_->backup->bytes)) accept();
+    if (request_.restore && request_.restore(shown_->backup->bytes, shown_->current->bytes)) accept();
 }

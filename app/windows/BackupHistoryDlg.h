@@ -44,8 +44,9 @@ public:
         std::function<std::string(std::string)> makeText;
         QFont font;
         int tabWidth = 4;
-        // Puts a backup's bytes into the editor; false when the editor did not take them.
-        std::function<bool(const std::string&)> restore;
+        // Puts a backup's bytes into the editor, given the memo's bytes it was compared
+        // with; false when the editor did not take them.
+        std::function<bool(const std::string& backup, const std::string& memo)> restore;
     };
 
     explicit TBackupHistoryDlg(QWidget* parent = nullptr);

@@ -177,6 +177,41 @@ TEST_F(BackupHistoryTest, RestoreAndUndoGiveTheBytesBackExactly) {
     EXPECT_EQ(filetest::Slurp(folder / "output.b00"), backup);
 }
 
+TEST_F(BackupHistoryTest, AMemoOpenedFromItsFileTakesTheBackupsDifferingLinesAndTheSameTextAsAnEdit) {
+    filetest::Spit(folder.Memo(), "a\r\nb\r\nc\r\n");
+    form.reset();
+    form = Start(folder);
+    filetest::Spit(folder / "output.b00", "a\r\nB\r\nc\r\n");
+    filetest::Spit(folder / "output.b01", "a\r\nb\r\nc\r\n");
+    auto restore = [&](const std::string& name) {
+        return WithWindow(*form, [&](TBackupHistoryDlg& dlg) {
+            ASSERT_TRUE(Choose(dlg, RowOf(dlg, name)));
+            dlg.Button1->click();
+            EXPECT_FALSE(dlg.isVisible());
+        });
+    };
+    ASSERT_TRUE(restore("output.b00"));
+    EXPECT_EQ(Memo(*form), "a\r\nB\r\nc\r\n");
+    form->UnDo->trigger();
+    EXPECT_EQ(Memo(*form), "a\r\nb\r\nc\r\n");
+    EXPECT_FALSE(form->SynEdit1->Modified());
+    ASSERT_TRUE(restore("output.b01"));  // the text the memo has: still an edit
+    EXPECT_EQ(Memo(*form), "a\r\nb\r\nc\r\n");
+    EXPECT_TRUE(form->SynEdit1->Modified());
+    form->UnDo->trigger();
+    EXPECT_FALSE(form->SynEdit1->Modified());
+}
+
+TEST_F(BackupHistoryTest, ALastLineTypedWithoutItsEndStaysALineOfItsOwn) {
+    SetText("abc");  // the editor holds "abc", the memo's form "abc" CR LF
+    filetest::Spit(folder / "output.bak", "abc\r\nxyz\r\n");
+    ASSERT_TRUE(WithWindow(*form, [&](TBackupHistoryDlg& dlg) {
+        ASSERT_TRUE(Choose(dlg, 0));
+        dlg.Button1->click();
+    }));
+    EXPECT_EQ(Memo(*form), "abc\r\nxyz\r\n");
+}
+
 TEST_F(BackupHistoryTest, ABackupWrittenByOthersWithOtherLineEndsRestoresAsTheMemoWouldOpenIt) {
     filetest::Spit(folder / "output.bak", "one\ntwo\rthree");
     SetText("one\ntwo\nthree");
