@@ -178,7 +178,7 @@ bool BackupComparer::Compare(const BackupEntry& entry, const std::string& memoPa
     if (read.read != BackupRead::Text) return true;
     if (interrupt_) return false;
     std::shared_ptr<const Text> backup = TextOf(std::move(read.bytes));
-    const linediff::Control control{&interrupt_, Budget.load()};
+    const linediff::Control control{&interrupt_};
     const linediff::Comparison c = linediff::Compare(backup->lines, current_->lines, *table_, control);
     if (c.cancelled) return false;
     o.removed = c.removed;

@@ -77,9 +77,6 @@ public:
     std::vector<Outcome> TakeOutcomes();
     std::optional<Shown> TakeShown();
 
-    // How much search one comparison may take (linediff::Control::budget).
-    std::atomic<uint64_t> Budget{linediff::kDefaultBudget};
-
 private:
     // A file that has not changed since it was counted: same file, time and size.
     using FileKey = std::tuple<dev_t, ino_t, int64_t, uint64_t>;
