@@ -73,7 +73,7 @@ one() {
       cmd=(featherpad "$work/$memo.utf8")
       [ "$place" = middle ] && cmd=(featherpad "+$middle,0" "$work/$memo.utf8") ;;
   esac
-  XDG_CONFIG_HOME="$dir" XDG_STATE_HOME="$dir" "${cmd[@]}" >/dev/null 2>&1 &
+  XDG_RUNTIME_DIR="$dir" XDG_CONFIG_HOME="$dir" XDG_STATE_HOME="$dir" "${cmd[@]}" >/dev/null 2>&1 &
   local pid=$! win=
   local opened=$(date +%s.%N)
   for _ in $(seq 1 3000); do

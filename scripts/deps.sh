@@ -11,7 +11,8 @@ PKGS=(cmake g++ make ninja-build pkg-config diffutils
       qt6-svg-dev xdg-utils
       desktop-file-utils qt6-translations-l10n
       python3-aiosmtpd dovecot-core dovecot-pop3d openssl ca-certificates maildir-utils
-      poppler-utils)
+      poppler-utils qt6-l10n-tools
+      cups-daemon cups-client printer-driver-cups-pdf)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

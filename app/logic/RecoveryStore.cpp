@@ -136,7 +136,8 @@ bool CopyExists(const std::string& folder, std::string_view memoPath) {
 Found ReadCopy(const std::string& folder, std::string_view memoPath, Record* out) {
     const std::string path = PathOf(folder, memoPath);
     struct stat st;
-    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? Found::None : Found::Unusable;
+    // No folder there (or a file in its place): no copy can be there either.
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? Found::None : Found::Unusable;
     std::string bytes;
     Record record;
     if (!S_ISREG(st.st_mode) || !ReadWholeFile(path, &bytes, nullptr) ||

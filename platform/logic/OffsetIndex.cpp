@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/logic/Cp932.h"
+#include "platform/logic/DisplayBreaks.h"
 
 namespace cp932 {
 namespace {
@@ -19,7 +20,16 @@ std::size_t WholeCharacters(std::string_view piece, bool atTextEnd) {
     return piece.size();
 }
 
+// The Shift_JIS length of display text: display breaks have none.
+std::size_t MemoLength(std::string_view utf8, char before) {
+    return encodedLength(utf8) - display::CountBreaks(utf8, before);
+}
+
 }  // namespace
+
+char OffsetIndex::ByteBefore(std::size_t pos) {
+    return pos == 0 ? '\0' : read_(pos - 1, 1).front();
+}
 
 void OffsetIndex::Reset() {
     marks_.assign(1, Place{});
@@ -36,7 +46,8 @@ void OffsetIndex::Learn(Place place) {
 void OffsetIndex::Settle() {
     if (!pending_.active) return;
     pending_.active = false;
-    const std::size_t added = encodedLength(read_(pending_.pos, pending_.length));
+    const char before = ByteBefore(pending_.pos);
+    const std::size_t added = MemoLength(read_(pending_.pos, pending_.length), before);
     for (std::size_t i = pending_.firstMoved; i < marks_.size(); ++i) marks_[i].offset += added;
 }
 
@@ -50,7 +61,8 @@ void OffsetIndex::BeforeInsert(std::size_t pos, std::size_t length) {
 
 void OffsetIndex::BeforeDelete(std::size_t pos, std::size_t length) {
     Settle();
-    const std::size_t removed = encodedLength(read_(pos, length));
+    const char before = ByteBefore(pos);
+    const std::size_t removed = MemoLength(read_(pos, length), before);
     auto first = std::upper_bound(marks_.begin(), marks_.end(), pos,
                                   [](std::size_t p, const Place& m) { return p < m.pos; });
     auto kept = std::upper_bound(first, marks_.end(), pos + length,
@@ -80,14 +92,19 @@ Place OffsetIndex::Walk(std::size_t from, std::size_t target, bool byPos, bool a
     std::size_t markAt = from;
     for (;;) {
         const std::size_t want = std::min(kSpacing, total - here.pos);
-        const std::string_view piece = read_(here.pos, want);
+        std::string_view piece = read_(here.pos, want);
+        char before = '\0';
+        if (!piece.empty() && piece.front() == '\n') {  // a break, or the LF of a CR LF
+            before = ByteBefore(here.pos);
+            piece = read_(here.pos, want);
+        }
         const bool last = here.pos + want == total;
         const std::string_view whole = piece.substr(0, WholeCharacters(piece, last));
         if (byPos && target - here.pos <= whole.size())
-            return {target, here.offset + encodedLength(whole.substr(0, target - here.pos))};
-        const Place end{here.pos + whole.size(), here.offset + encodedLength(whole)};
+            return {target, here.offset + MemoLength(whole.substr(0, target - here.pos), before)};
+        const Place end{here.pos + whole.size(), here.offset + MemoLength(whole, before)};
         if (!byPos && (end.offset > target || (end.offset == target && !after) || last)) {
-            OffsetWalk walk(whole);
+            OffsetWalk walk = OffsetWalk::OverDocument(whole, {}, before);
             const Place p = after ? walk.After(target - here.offset) : walk.Before(target - here.offset);
             return {here.pos + p.pos, here.offset + p.offset};
         }

@@ -2,6 +2,8 @@
 // mapping an offset to a position (or back) reads a few kilobytes near it instead of the
 // text from its start.
 //
+// Display breaks (DisplayBreaks.h) have no offset: the offsets are the memo's.
+//
 // The index keeps marks (a character start and its offset) about kSpacing bytes apart,
 // found while walking and only as far as a question has needed. An edit moves the marks
 // after it; each character's width in Shift_JIS does not depend on its neighbours, so a
@@ -45,6 +47,7 @@ public:
 
 private:
     void Settle();
+    char ByteBefore(std::size_t pos);
     // Walks from the mark at index `from` towards the target (a position when byPos,
     // else an offset), leaving marks on the way; returns the place reached.
     Place Walk(std::size_t from, std::size_t target, bool byPos, bool after);

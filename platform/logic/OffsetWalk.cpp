@@ -1,6 +1,7 @@
 #include "platform/logic/OffsetWalk.h"
 
 #include "platform/logic/Cp932.h"
+#include "platform/logic/DisplayBreaks.h"
 
 namespace cp932 {
 
@@ -13,7 +14,7 @@ void OffsetWalk::Step(int utf8, int sjis) {
 Place OffsetWalk::Before(std::size_t offset) {
     while (here_.pos < text_.size() && here_.offset < offset) {
         if (static_cast<unsigned char>(text_[here_.pos]) < 0x80) {
-            Step(1, 1);
+            Step(1, document_ && display::IsBreak(text_, here_.pos, before_) ? 0 : 1);
             continue;
         }
         const CharSize c = firstCharSize(text_.substr(here_.pos));

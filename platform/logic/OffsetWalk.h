@@ -21,7 +21,17 @@ struct Place {
 // is answered with that place.
 class OffsetWalk {
 public:
-    explicit OffsetWalk(std::string_view utf8, Place start = {}) : text_(utf8), here_(start), previous_(start) {}
+    explicit OffsetWalk(std::string_view utf8, Place start = {})
+        : text_(utf8), here_(start), previous_(start) {}
+    // A walk over the editor's document, whose display breaks (DisplayBreaks.h) have no
+    // offset of their own; before: the byte before the text, which says whether an LF at
+    // its start is one.
+    static OffsetWalk OverDocument(std::string_view utf8, Place start, char before) {
+        OffsetWalk walk(utf8, start);
+        walk.document_ = true;
+        walk.before_ = before;
+        return walk;
+    }
 
     // The last character start whose offset is at most offset.
     Place Before(std::size_t offset);
@@ -40,6 +50,8 @@ private:
     std::string_view text_;
     Place here_;
     Place previous_;
+    bool document_ = false;
+    char before_ = '\0';
 };
 
 }  // namespace cp932

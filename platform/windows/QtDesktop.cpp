@@ -23,6 +23,13 @@ QTranslator* InstallQtTranslations(QCoreApplication& app, const QLocale& locale)
         delete translator;
         return nullptr;
     }
+    // What qtbase leaves in English (the print dialog's page list, the printer properties'
+    // advanced page, ...) the program translates itself. Installed later, it is asked
+    // first; as a child of Qt's translator it goes when that one goes.
+    auto* ours = new QTranslator(translator);
+    if (!ours->load(QStringLiteral(":/translations/QtTexts_ja.qm")) ||
+        !QCoreApplication::installTranslator(ours))
+        delete ours;
     return translator;
 }
 

@@ -10,9 +10,10 @@ class ExitHook;
 class QTemporaryDir;
 class QTranslator;
 
-// Qt's own texts (the file dialog, "キャンセル" and the other standard buttons) in
-// Japanese when the locale is Japanese. Returns the installed translator, owned by app,
-// or nullptr when none was installed.
+// Qt's own texts (the file dialog, the print dialog, "キャンセル" and the other standard
+// buttons) in Japanese when the locale is Japanese: Qt's translation, and the program's
+// own for the texts Qt's leaves in English. Returns Qt's translator, owned by app, or
+// nullptr when none was installed; deleting it takes the program's own with it.
 QTranslator* InstallQtTranslations(QCoreApplication& app, const QLocale& locale);
 
 // Qt's dialogs keep their state (last folder, history, view mode, custom colours) in

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/logic/Cp932.h"
+#include "platform/logic/DisplayBreaks.h"
 #include "platform/logic/DisplaySplice.h"
 #include "platform/logic/LineSplit.h"
 #include "platform/logic/OffsetWalk.h"
@@ -165,7 +166,9 @@ std::string SynEdit::RangeUtf8(long start, long end) const {
 }
 
 std::string SynEdit::Text() const {
-    return cp932::encode(std::string_view(Buffer(), static_cast<std::size_t>(DocLength())));
+    std::string text = cp932::encode(std::string_view(Buffer(), static_cast<std::size_t>(DocLength())));
+    if (HasBreaks()) display::StripBreaks(text, '\0');
+    return text;
 }
 
 void SynEdit::CopyDocumentInto(std::string& into) const {
@@ -188,6 +191,7 @@ void SynEdit::CopyDocumentInto(std::string& into) const {
 
 std::string SynEdit::TextOf(std::string documentCopy) {
     cp932::encodeInPlace(documentCopy);
+    display::StripBreaks(documentCopy, '\0');
     return documentCopy;
 }
 
@@ -197,14 +201,20 @@ std::string SynEdit::TextBetween(long long from, long long to, long long* start)
     const cp932::Place a = index_.Before(static_cast<std::size_t>(std::max(0LL, from)));
     const cp932::Place b = index_.After(static_cast<std::size_t>(std::max(from, to)));
     *start = static_cast<long long>(a.offset);
-    return cp932::encode(RangeView(static_cast<long>(a.pos), static_cast<long>(b.pos)));
+    std::string text = cp932::encode(RangeView(static_cast<long>(a.pos), static_cast<long>(b.pos)));
+    if (HasBreaks())
+        display::StripBreaks(text, a.pos > 0 ? RangeView(static_cast<long>(a.pos) - 1, static_cast<long>(a.pos)).front() : '\0');
+    return text;
 }
 
-int SynEdit::LineCount() const { return static_cast<int>(SendScintilla(SCI_GETLINECOUNT)); }
+int SynEdit::LineCount() const {
+    SettleBreaks();
+    return static_cast<int>(SendScintilla(SCI_GETLINECOUNT) - static_cast<long>(breaks_.size()));
+}
 
 long long SynEdit::OffsetAfterLastCrLf() const {
     // Scintilla's lines also end at a lone CR or LF: walk up to one that ends in CR LF.
-    for (long line = LineCount() - 1; line > 0; --line) {
+    for (long line = SendScintilla(SCI_GETLINECOUNT) - 1; line > 0; --line) {
         const long start = static_cast<long>(SendScintilla(SCI_POSITIONFROMLINE, line));
         if (start >= 2 && RangeView(start - 2, start) == "\r\n") return OffsetOfPosition(start);
     }
@@ -279,6 +289,7 @@ void SynEdit::SetText(std::string_view sjis) {
     unscanned_.clear();
     forLayout_.clear();
     plainFrom_ = 0;
+    breaks_.clear();
     settingText_ = true;
     // Scintilla wraps every line of an insertion at once when wrapping is on (seconds
     // for a large memo); switched on afterwards, it wraps only what is shown and does
@@ -293,10 +304,14 @@ void SynEdit::SetText(std::string_view sjis) {
     SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(length + 1 + typingRoom));
     index_.Reset();
     std::size_t docLength = 0;
+    display::Piecer piecer;
+    std::string pieced;
     ForEachDecodedPiece(sjis, [&](std::size_t to, const std::string& utf8) {
         RegisterEscapes(utf8);
-        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
-        docLength += utf8.size();
+        pieced.clear();
+        piecer.Append(utf8, pieced);
+        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(pieced.size()), pieced.data());
+        docLength += pieced.size();
         // Each piece ends at a character start whose offset is known now: the length of
         // the text, and offsets far down, are then found without reading from the start.
         index_.Learn({docLength, to});
@@ -324,11 +339,13 @@ long SynEdit::ApplyDisplayEdits(const std::vector<cp932::DisplayEdit>& edits, bo
     for (std::size_t i = 0; i < edits.size(); ++i) {
         const cp932::DisplayEdit& d = edits[i];
         RegisterEscapes(d.utf8);
+        std::size_t dCaret = d.caret;
+        const std::string utf8 = Pieced(static_cast<long>(d.from) + shift, d.utf8, &dCaret);
         if (stepEach) SendScintilla(SCI_BEGINUNDOACTION);
-        InsertUtf8Replacing(static_cast<long>(d.from) + shift, static_cast<long>(d.to) + shift, d.utf8);
+        InsertUtf8Replacing(static_cast<long>(d.from) + shift, static_cast<long>(d.to) + shift, utf8);
         if (stepEach) SendScintilla(SCI_ENDUNDOACTION);
-        if (i == caretOf) caret = static_cast<long>(d.from + d.caret) + shift;
-        shift += static_cast<long>(d.utf8.size()) - static_cast<long>(d.to - d.from);
+        if (i == caretOf) caret = static_cast<long>(d.from + dCaret) + shift;
+        shift += static_cast<long>(utf8.size()) - static_cast<long>(d.to - d.from);
     }
     splicing_ = false;
     return InsideLineBreak(caret) ? caret + 1 : caret;
@@ -344,7 +361,9 @@ bool SynEdit::Refuses(long long removed, long long added) {
     return true;
 }
 
-void SynEdit::SetSelTextExternal(std::string_view sjis) {
+void SynEdit::SetSelTextExternal(std::string_view given) {
+    const std::string normal = display::CrLfLineEnds(given);
+    const std::string_view sjis = normal;
     if (Refuses(SelLength(), static_cast<long long>(sjis.size()))) return;
     Batch batch(*this, false);
     std::vector<cp932::ByteEdit> edits;
@@ -385,8 +404,10 @@ void SynEdit::SetSelTextExternal(std::string_view sjis) {
 // an undo record, a planned edit and a decoded copy each, all held until the last one.
 // Whole lines because no character pairs across a line break: the new lines decode the
 // same alone as in the text.
-void SynEdit::ReplaceRanges(const std::vector<Range>& ranges, std::string_view replacement) {
+void SynEdit::ReplaceRanges(const std::vector<Range>& ranges, std::string_view given) {
     if (ranges.empty()) return;
+    const std::string normal = display::CrLfLineEnds(given);
+    const std::string_view replacement = normal;
     long long removed = 0;
     for (const Range& r : ranges) removed += r.length;
     if (Refuses(removed, static_cast<long long>(ranges.size()) * static_cast<long long>(replacement.size())))
@@ -408,7 +429,8 @@ void SynEdit::ReplaceRanges(const std::vector<Range>& ranges, std::string_view r
         edit.utf8 = cp932::decode(replacement);
         edit.caret = edit.utf8.size();
     } else {
-        const std::string old = cp932::encode(RangeView(from, to));
+        std::string old = cp932::encode(RangeView(from, to));
+        if (HasBreaks()) display::StripBreaks(old, from > 0 ? RangeView(from - 1, from).front() : '\0');
         std::vector<cp932::ByteRange> byteRanges;
         byteRanges.reserve(ranges.size());
         const std::size_t end = origin + old.size();  // ranges beyond the text end with it

@@ -1,5 +1,8 @@
 // The memo editor: QScintilla underneath, a Shift_JIS byte model on top.
 //
+// A line longer than a few thousand characters is shown in pieces, each ended by a break
+// that exists only on screen (DisplayBreaks.h); nothing this class offers counts them.
+//
 // Scintilla holds UTF-8 with CR LF line ends; everything this class offers speaks
 // Shift_JIS bytes and byte offsets into the text with CR LF counting two. The CP932
 // codec is a bijection, so Text() returns exactly the bytes that SetText() was given
@@ -238,6 +241,15 @@ private:
     void NoteSeam(bool insertion, long position, long length);
     void RepairSeams();  // bytes of the selection's last character that are not selected
     bool PointInSelection(const QPoint& p) const;
+    // Long lines in pieces (SynEditPieces.cpp).
+    void NoteBreaks(bool insertion, long position, long length);
+    void SettleBreaks() const;
+    bool HasBreaks() const;
+    long BreaksBefore(long position) const;
+    bool IsBreakAt(long position) const;
+    long MemoLineStart(long position) const;
+    std::string Pieced(long at, std::string_view utf8, std::size_t* caret = nullptr) const;
+    void StepOverBreak(QKeyEvent* e);
 
     // Set by SetSelLength when the end it was given falls inside a character or line
     // break: holds while the selection stays where it was put and the text unchanged.
@@ -251,6 +263,8 @@ private:
     bool wrapHeld_ = false;
     bool changeQueued_ = false;
     mutable cp932::OffsetIndex index_;
+    mutable std::vector<long> breaks_;  // positions of the display breaks, in order
+    mutable std::pair<long, long> unscannedInsert_{0, 0};  // text put in, not searched yet
     std::vector<long> seams_;  // joints the user's edits made, looked at when the edit is done
     std::vector<std::pair<long, long>> forLayout_;  // styled plain, to be styled for the layout
     class QTimer* layoutStyler_ = nullptr;

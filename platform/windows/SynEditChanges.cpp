@@ -17,6 +17,7 @@ void SynEdit::OnModified(int position, int type, const char*, int length, int, i
     if (length >= kWrapAtOnce && wordWrap_ && !wrapHeld_ && !settingText_) HoldWrapping();
     const auto pos = static_cast<std::size_t>(position), n = static_cast<std::size_t>(length);
     if (!settingText_) insertion ? index_.BeforeInsert(pos, n) : index_.BeforeDelete(pos, n);
+    NoteBreaks(insertion, position, length);
     if (!unscanned_.empty() || !forLayout_.empty()) MoveUnscanned(insertion, position, length);
     MovePlainFrom(insertion, position, length);
     if (mayHoldLoneLeads_ && !splicing_ && !(type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)))

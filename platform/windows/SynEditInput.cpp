@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/logic/Cp932.h"
+#include "platform/logic/DisplayBreaks.h"
 #include "platform/windows/SynEdit.h"
 #include "platform/windows/SynEditBatch.h"
 
@@ -118,6 +119,7 @@ void SynEdit::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Insert && !(e->modifiers() & ~Qt::KeypadModifier))
         emit InsertKeyDown();
     Batch batch(*this);
+    StepOverBreak(e);
     Qt::KeyboardModifiers mods = e->modifiers();
     static const int kMoves[] = {Qt::Key_Left,  Qt::Key_Right, Qt::Key_Up,     Qt::Key_Down,
                                  Qt::Key_Home,  Qt::Key_End,   Qt::Key_PageUp, Qt::Key_PageDown};
@@ -200,7 +202,7 @@ bool SynEdit::ClipboardKey(QKeyEvent* e) {
 // byte (tabs stay tabs), as one undoable step with the line break.
 void SynEdit::NewLineKeepingIndent(QKeyEvent* e) {
     long pos = SendScintilla(SCI_GETCURRENTPOS);
-    long lineStart = SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, pos));
+    long lineStart = MemoLineStart(pos);  // the indent of the memo's line, not of a piece
     std::string_view before = RangeView(lineStart, pos);
     std::string indent(before.substr(0, before.find_first_not_of(" \t")));
     SendScintilla(SCI_BEGINUNDOACTION);
@@ -343,9 +345,11 @@ QByteArray SynEdit::fromMimeData(const QMimeData* source, bool& rectangular) con
     } else {
         kept = FromOutsideUtf8(raw.toStdString());
     }
+    kept = display::CrLfLineEnds(kept);  // a lone LF in the document is a display break
     // A paste or a drop: past the bound, nothing goes in.
     if (const_cast<SynEdit*>(this)->Refuses(SelLength(), static_cast<long long>(cp932::encodedLength(kept))))
         return {};
-    return QByteArray::fromStdString(kept);
+    // Where it goes is not known yet: its long lines are cut afresh.
+    return QByteArray::fromStdString(Pieced(0, kept));
 }
 

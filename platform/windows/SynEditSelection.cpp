@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/logic/Cp932.h"
+#include "platform/logic/DisplayBreaks.h"
 #include "platform/logic/OffsetWalk.h"
 #include "platform/windows/SynEdit.h"
 #include "platform/windows/SynEditBatch.h"
@@ -56,6 +57,7 @@ std::string SynEdit::SelText() const {
     std::string text = cp932::encode(
         RangeView(SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND)));
     text.resize(text.size() - static_cast<std::size_t>(ExactCut()));
+    if (HasBreaks()) display::StripBreaks(text, '\0');
     return text;
 }
 
@@ -145,7 +147,8 @@ void SynEdit::SetSelLength(long long length) {
     const auto want = static_cast<std::size_t>(std::max(0LL, length));
     // Characters are at most four UTF-8 bytes per Shift_JIS byte: read no further.
     const long upTo = std::min<long>(DocLength(), start + 4 * static_cast<long>(want) + 8);
-    cp932::OffsetWalk walk(RangeView(start, upTo));
+    const char before = start > 0 ? RangeView(start - 1, start).front() : '\0';
+    cp932::OffsetWalk walk = cp932::OffsetWalk::OverDocument(RangeView(start, upTo), {}, before);
     cp932::Place end = walk.After(want);
     end.pos += static_cast<std::size_t>(start);
     if (InsideLineBreak(static_cast<long>(end.pos))) end = {end.pos + 1, end.offset + 1};
@@ -155,16 +158,22 @@ void SynEdit::SetSelLength(long long length) {
 }
 
 int SynEdit::CaretY() const {
-    return static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETCURRENTPOS))) + 1;
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, caret);
+    return static_cast<int>(line - BreaksBefore(SendScintilla(SCI_POSITIONFROMLINE, line))) + 1;
 }
 
 int SynEdit::CaretX() const {
     // While composing, the column is where the committed text would go.
     long pos = preeditLength_ > 0 ? preeditFrom_ : SendScintilla(SCI_GETCURRENTPOS);
-    long lineStart = SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, pos));
+    long lineStart = MemoLineStart(pos);
     long virtualSpace = SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE,
                                       SendScintilla(SCI_GETMAINSELECTION));
-    return static_cast<int>(cp932::encodedLength(RangeView(lineStart, pos)) + virtualSpace) + 1;
+    // A line in pieces can be megabytes long: counted through the offsets, which read
+    // only near the two places.
+    const long long column = !HasBreaks() ? static_cast<long long>(cp932::encodedLength(RangeView(lineStart, pos)))
+                                             : OffsetOfPosition(pos) - OffsetOfPosition(lineStart);
+    return static_cast<int>(column + virtualSpace) + 1;
 }
 
 bool SynEdit::InsertMode() const { return SendScintilla(SCI_GETOVERTYPE) == 0; }
@@ -193,7 +202,8 @@ QMimeData* SynEdit::toMimeData(const QByteArray& text, bool rectangular) const {
 // The selection's display text, a column selection's rows joined by line ends.
 std::string SynEdit::SelectionUtf8() const {
     if (!IsRectangle())
-        return std::string(RangeView(SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND)));
+        return display::WithoutBreaks(
+            RangeView(SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND)), '\0');
     std::string out;
     const auto ranges = SelectionRanges();
     for (std::size_t i = 0; i < ranges.size(); ++i) {

@@ -31,7 +31,7 @@ void SynEdit::OnStyleNeeded(int position) {
     for (int line = first; line <= std::min(last, shownTo); ++line) StyleLine(line);
     if (last > shownTo) {
         const long from = SendScintilla(SCI_POSITIONFROMLINE, std::max(first, shownTo + 1));
-        const long to = last + 1 < LineCount() ? SendScintilla(SCI_POSITIONFROMLINE, last + 1) : DocLength();
+        const long to = last + 1 < SendScintilla(SCI_GETLINECOUNT) ? SendScintilla(SCI_POSITIONFROMLINE, last + 1) : DocLength();
         SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(from), 0x1fL);
         StyleForLayout(from, to);
         AddStretch(unscanned_, from, to);
@@ -96,7 +96,7 @@ void SynEdit::MoveUnscanned(bool insertion, long position, long length) {
 void SynEdit::StyleLine(int line) {
     long start = SendScintilla(SCI_POSITIONFROMLINE, line);
     long contentEnd = SendScintilla(SCI_GETLINEENDPOSITION, line);
-    long lineEnd = line + 1 < LineCount() ? SendScintilla(SCI_POSITIONFROMLINE, line + 1) : DocLength();
+    long lineEnd = line + 1 < SendScintilla(SCI_GETLINECOUNT) ? SendScintilla(SCI_POSITIONFROMLINE, line + 1) : DocLength();
     std::string text = RangeUtf8(start, contentEnd);
     SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(start), 0x1fL);
     long at = 0;

@@ -1,13 +1,13 @@
 #include "printing/windows/PrintDialogs.h"
 #include "platform/windows/DialogWindow.h"
+#include "printing/windows/PrintDialogPage.h"
+#include "printing/windows/PrinterSetupDialog.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QGroupBox>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -39,16 +39,18 @@ bool QtPrintDialogs::Print(QWidget* parent, QPrinter& printer) {
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, false);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     SetCloseBoxOnly(dialog);
-    return dialog.exec() == QDialog::Accepted;
+    PrintDialogPage page(printer);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    page.Restore();
+    return true;
 }
 
 bool QtPrintDialogs::PrinterSetup(QWidget* parent, QPrinter& printer) {
-    QPageSetupDialog dialog(&printer, parent);
-    // The margins are the page setup's; Qt's own margin fields would change nothing.
-    if (auto* top = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("topMargin")))
-        if (auto* box = qobject_cast<QGroupBox*>(top->parentWidget())) box->hide();
-    SetCloseBoxOnly(dialog);
-    return dialog.exec() == QDialog::Accepted;
+    TPrinterSetupDialog dialog(parent);
+    dialog.Load(printer);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    dialog.Store(printer);
+    return true;
 }
 
 std::optional<QFont> QtPrintDialogs::ChooseFont(QWidget* parent, const QFont& initial) {

@@ -15,7 +15,7 @@ public:
     virtual ~PrintDialogs() = default;
     // Printer and number of copies; true when confirmed, the choices then in printer.
     virtual bool Print(QWidget* parent, QPrinter& printer) = 0;
-    // Paper and orientation; true when confirmed.
+    // Printer, paper and orientation; true when confirmed, the choices then in printer.
     virtual bool PrinterSetup(QWidget* parent, QPrinter& printer) = 0;
     // A font chosen from initial, or nothing when the chooser was cancelled.
     virtual std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) = 0;

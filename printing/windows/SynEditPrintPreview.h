@@ -43,6 +43,8 @@ public:
     void LineScroll(bool up);
     // Screen pixels per millimetre of paper as drawn now.
     double PixelsPerMm() const;
+    // The paper of the pages shown, in millimetres, as the printer holds it.
+    QSizeF PaperMm() const;
     // The hint last shown beside the dragged thumb (empty when none).
     QString ScrollHint() const { return scrollHint_; }
 
@@ -57,7 +59,6 @@ private:
     void ShowPage(int page);
     void VerticalMoved(int value);
     void ThumbDragged(int value);
-    QSizeF PaperMm() const;
 
     std::shared_ptr<const SynEditPrint> print_;
     std::shared_ptr<const QPrinter> printer_;

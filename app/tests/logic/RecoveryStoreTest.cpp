@@ -71,6 +71,15 @@ TEST(RecoveryStore, FilesThatAreNoWholeCopyOfThisMemoAreUnusable) {
     EXPECT_EQ(recovery::ReadCopy(folder.path(), kMemo, &r), Found::Unusable) << "a folder";
 }
 
+// A file where the folder of copies would be (a program named like the folder, in a state
+// folder shared with it) holds no copy: nothing to warn of.
+TEST(RecoveryStore, AFileInPlaceOfTheFolderHoldsNoCopy) {
+    filetest::TempFolder folder;
+    filetest::Spit(folder / "recovery", "a program, not a folder");
+    Record r;
+    EXPECT_EQ(recovery::ReadCopy(folder.path() + "/recovery", kMemo, &r), Found::None);
+}
+
 TEST(RecoveryStore, RemovingAndPuttingAside) {
     filetest::TempFolder folder;
     std::string error, aside1, aside2;

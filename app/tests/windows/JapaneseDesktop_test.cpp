@@ -7,6 +7,7 @@
 // X platform, and runs the JapaneseDesktopChild tests there (disabled on their own: they
 // need that setting). The child sets Qt up as the program's start does.
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -236,8 +237,16 @@ TEST_F(JapaneseDesktopChild, DISABLED_ChangeMemoDialogSpeaksJapanese) {
             waited.start();
             while (!detailsFit() && waited.elapsed() < 5000) QTest::qWait(20);
             EXPECT_TRUE(detailsFit());
+            // A folder's type is named in Japanese too.
+            const QAbstractItemModel* model = view->model();
+            QString folderType;
+            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
+                if (model->index(row, 0, view->rootIndex()).data().toString() == QStringLiteral("資料"))
+                    folderType = model->index(row, 2, view->rootIndex()).data().toString();
+            EXPECT_TRUE(HasJapanese(folderType)) << folderType.toStdString();
         }
     });
+    QDir(QString::fromStdString(folder_.path())).mkdir(QStringLiteral("資料"));
     form_->ChangeMemo->trigger();
     EXPECT_TRUE(seen);
 }
