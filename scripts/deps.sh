@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the program need, when missing.
 set -euo pipefail
-PKGS=(cmake g++ make ninja-build pkg-config
+PKGS=(cmake g++ make ninja-build pkg-config diffutils
       qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libgl-dev
       libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
       fonts-noto-cjk fonts-ipafont-gothic

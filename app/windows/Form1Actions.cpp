@@ -87,6 +87,7 @@ void TForm1::BuildActions() {
     aFont = NewAction("フォント(&F)");
     BackColor->setVisible(false);
     aFont->setVisible(false);
+    RestoreBackup = NewAction("バックアップから復元(&B)...");
     menu_Close = NewAction("終了(&X)");
     menu_Reconvert = NewAction("再変換");
     menu_Reconvert->setVisible(false);
@@ -118,6 +119,7 @@ void TForm1::BuildMenus() {
     QMenu* file = menuBar()->addMenu(kFile);
     file->addAction(ChangeMemo);
     menu_FileHistoryMenu = file->addMenu(QStringLiteral("最近使用したファイル(&F)"));
+    file->addAction(RestoreBackup);
     file->addSeparator();
     file->addActions({Print, PrintPreview, PrinterSetting});
     file->addSeparator();
@@ -161,6 +163,7 @@ void TForm1::BuildMenus() {
     PopupMenu1->addSeparator();
     PopupMenu1->addAction(ChangeMemo);
     popup_FileHistoryMenu = PopupMenu1->addMenu(QStringLiteral("最近使用したファイル(&H)"));
+    PopupMenu1->addAction(RestoreBackup);
 
     for (int i = 0; i < 5; ++i) {
         menu_FileHistory[i] = menu_FileHistoryMenu->addAction(QString());
@@ -215,6 +218,7 @@ void TForm1::ConnectHandlers() {
     connect(OutsideChangeTimer, &QTimer::timeout, this, &TForm1::CheckOutsideChange);
     connect(SynEdit1, &SynEdit::TextRefused, this, &TForm1::SynEdit1TextRefused);
     connect(ChangeMemo, &QAction::triggered, this, &TForm1::ChangeMemoExecute);
+    connect(RestoreBackup, &QAction::triggered, this, &TForm1::RestoreBackupExecute);
     connect(TurnBack, &QAction::triggered, this, [this] {
         TurnBackExecute();
     });

@@ -3,6 +3,7 @@
 
 #include "app/logic/Backup.h"
 #include "app/logic/PathParts.h"
+#include "app/windows/BackupHistoryDlg.h"
 #include "app/windows/Unit1.h"
 #include "platform/windows/SynEdit.h"
 
@@ -47,4 +48,6 @@ void TForm1::BackupWritten(BackupWriter::Result result) {
     // The selection may have changed while the copy was written; then its count is due.
     StatusPanels[4]->setText(selectionPanelDue_ ? SelectionPanel() : panelBeforeBackup_);
     statusBar()->repaint();
+    // A tick while the backups are being looked through: the new copy joins the list.
+    if (result.ok && BackupHistoryDlg && BackupHistoryDlg->isVisible()) BackupHistoryDlg->Relist();
 }

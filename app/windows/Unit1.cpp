@@ -10,6 +10,7 @@
 #include "app/logic/PasswordProtector.h"
 #include "app/logic/SettingsFile.h"
 #include "app/logic/StartCursor.h"
+#include "app/windows/BackupHistoryDlg.h"
 #include "app/windows/Form1Recovery.h"
 #include "app/windows/Form1Text.h"
 #include "editing/windows/FindReplace.h"
@@ -78,6 +79,7 @@ TForm1::TForm1(std::string programDir, QWidget* parent)
     CreateMailWindows();
     // Printing, the preview's commands and the page setup dialog.
     BuildPrintComponents();
+    BackupHistoryDlg = new TBackupHistoryDlg(this);
     OutsideChangeTimer->start();
     StartClock();
 }

@@ -34,6 +34,7 @@ class TAddrCustomDlg;
 class TSendMailDlg;
 class TMailProgressDlg;
 class MailSender;
+class TBackupHistoryDlg;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -143,6 +144,16 @@ public:
     void MakeBackup();
     // Waits for the backup being written, if any, and finishes it as its end would.
     void WaitForBackup();
+
+    // ---- looking back through the backups (Form1BackupHistory.cpp) -----------------------------
+    QAction* RestoreBackup = nullptr;
+    TBackupHistoryDlg* BackupHistoryDlg = nullptr;  // made once, at the end of construction
+    uint64_t backupHistoryOpenedAt_ = 0;  // the editor's change counter when it was opened
+    void RestoreBackupExecute();
+    // The backup's bytes as the editor's whole text, one edit that undo takes back; false
+    // when the editor refused them (too large for the memo). memo: the memo's bytes when
+    // the window opened, which only the lines that differ from the backup are replaced in.
+    bool RestoreBackupText(const std::string& bytes, const std::string& memo);
 
     // ---- address book and mail ----------------------------------------------------------------
     TForm3* Form3 = nullptr;

@@ -32,7 +32,8 @@ TEST(Form1Menus, MainMenuAsListed) {
         Describe(top->menu(), "  ", got);
     }
     const QStringList expected = {
-        "ファイル(&F)", "  メモを替える(&M)\tCtrl+M", "  最近使用したファイル(&F)", "  -",
+        "ファイル(&F)", "  メモを替える(&M)\tCtrl+M", "  最近使用したファイル(&F)",
+        "  バックアップから復元(&B)...", "  -",
         "  印刷(&P)\tCtrl+P", "  印刷プレビュー(&V)\tCtrl+Shift+P", "  プリンタ設定(&T)", "  -",
         "  終了(&X)",
         "編集(&E)", "  元に戻す(&U)\tCtrl+Z", "  やり直す(&R)\tCtrl+Y", "  -", "  検索(&F)\tCtrl+F",
@@ -62,7 +63,8 @@ TEST(Form1Menus, ContextMenuAsListed) {
         "変換(&C)", "  小文字→大文字(&U)", "  大文字→小文字(&L)", "  半角→全角(&Z)",
         "  全角→半角(&N)", "  カタカナ→ひらがな(&H)", "  ひらがな→カタカナ(&K)", "-",
         "簡易メール送信(&S)\tF5", "アドレス帳(&A)\tF6", "Web検索(&W)\tF7", "Web検索設定(&F)\tCtrl+F7",
-        "選択範囲をパスとして開く(&O)", "-", "メモを替える(&M)\tCtrl+M", "最近使用したファイル(&H)"};
+        "選択範囲をパスとして開く(&O)", "-", "メモを替える(&M)\tCtrl+M", "最近使用したファイル(&H)",
+        "バックアップから復元(&B)..."};
     EXPECT_EQ(got, expected);
 }
 

@@ -126,7 +126,7 @@ TEST(Form1Shell, ManualDescribesEveryCommandWithItsKey) {
     for (QAction* a : form->actions()) {
         if (!a->isVisible() || a->text().isEmpty() || a == form->menu_Reconvert) continue;
         QString caption = a->text();
-        caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)$")));
+        caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)(\\.\\.\\.)?$")));
         EXPECT_TRUE(manual.contains(caption.toHtmlEscaped())) << caption.toStdString();
         if (!a->shortcut().isEmpty()) {
             const QString key = a->shortcut().toString(QKeySequence::PortableText);
