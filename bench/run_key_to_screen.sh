@@ -5,7 +5,7 @@
 # end of a memo that is one line of 16 MB (wrapping on). Each editor opens
 # each case fresh, waits until it has settled (no CPU time for half a second), and takes
 # $RUNS keys (default 7) 0.4 s apart; the editors take turns case by case.
-# Usage: bench/run_key_to_screen.sh [BUILD-DIR]   (needs xvfb, xdotool, libxtst-dev,
+# Usage: [CASES="small start,large end"] bench/run_key_to_screen.sh [BUILD-DIR]   (needs xvfb, xdotool, libxtst-dev,
 # geany and featherpad; runs on its own Xvfb display)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -77,7 +77,7 @@ one() {
   local pid=$! win=
   local opened=$(date +%s.%N)
   for _ in $(seq 1 3000); do
-    win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
+    win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
     [ -n "$win" ] && break
     sleep 0.02
   done
@@ -96,7 +96,9 @@ one() {
   kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
 }
 
-for case in "small start" "large start" "large middle" "large end" "longline start" "longline end"; do
+cases=${CASES:-"small start,large start,large middle,large end,longline start,longline end"}
+IFS=, read -ra chosen <<< "$cases"
+for case in "${chosen[@]}"; do
   for editor in quillora geany featherpad; do
     one $editor $case
   done
