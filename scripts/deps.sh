@@ -12,7 +12,8 @@ PKGS=(cmake g++ make ninja-build pkg-config diffutils
       desktop-file-utils qt6-translations-l10n
       python3-aiosmtpd dovecot-core dovecot-pop3d openssl ca-certificates maildir-utils
       poppler-utils qt6-l10n-tools
-      cups-daemon cups-client printer-driver-cups-pdf)
+      cups-daemon cups-client printer-driver-cups-pdf
+      ibus ibus-mozc dbus-daemon openbox xdotool)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -265,8 +265,11 @@ void TForm1::ConnectConversions() {
         action->setEnabled(false);
     }
     // The update rule runs before a menu opens as well as at idle moments.
-    for (QMenu* menu : findChildren<QMenu*>())
+    // A menu's commands act on the text the user sees: a composition is committed first.
+    for (QMenu* menu : findChildren<QMenu*>()) {
         connect(menu, &QMenu::aboutToShow, this, &TForm1::UpdateConversions);
+        connect(menu, &QMenu::aboutToShow, SynEdit1, &SynEdit::FinishComposition);
+    }
 }
 
 void TForm1::UpdateConversions() {

@@ -3,6 +3,9 @@
 
 #include <QAbstractEventDispatcher>
 #include <QDateTime>
+#include <QEvent>
+#include <QWindow>
+#include <algorithm>
 #include <chrono>
 
 #include "app/logic/ChangedLines.h"
@@ -161,12 +164,29 @@ void MemoRecovery::OfferAfterLoad() {
         recovery::RemoveCopy(folder_, form_.MemoFilePath, &error);
         return;
     }
-    if (Dialogs::Current().Message(&form_, Form1Text::kRecoveryQuestion,
-                                   Form1Text::kCaptionConfirm,
+    const QString question =
+        Form1Text::kRecoveryQuestion + '\n' + QString::fromLocal8Bit(form_.MemoFilePath.c_str());
+    if (Dialogs::Current().Message(&form_, question, Form1Text::kCaptionConfirm,
                                    Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes)
         Restore(copy.text);
     else
         PutAside();
+}
+
+void MemoRecovery::OfferOnceShown() { form_.installEventFilter(this); }
+
+// The window's native side exists once it is shown; it is on the screen, placed by the
+// window manager, when it is first exposed.
+bool MemoRecovery::eventFilter(QObject* watched, QEvent* event) {
+    QWindow* window = form_.windowHandle();
+    if (watched == &form_ && event->type() == QEvent::Show && window) {
+        form_.removeEventFilter(this);
+        window->installEventFilter(this);
+    } else if (watched == window && event->type() == QEvent::Expose && window->isExposed()) {
+        window->removeEventFilter(this);
+        QMetaObject::invokeMethod(this, [this] { OfferAfterLoad(); }, Qt::QueuedConnection);
+    }
+    return false;
 }
 
 // A copy that cannot be read may still hold the user's text: it is kept, and the user
@@ -190,12 +210,14 @@ void MemoRecovery::PutAside() {
 void MemoRecovery::Restore(const std::string& text) {
     // One edit over the lines that differ: undo gives back the memo as the file holds it,
     // the file itself is left alone until the memo is next written, and a few lines
-    // typed into a large memo cost no more than those lines.
+    // typed into a large memo cost no more than those lines. The caret stays where
+    // opening the memo put it (at start-up, where the last run left it).
     SynEdit& editor = *form_.SynEdit1;
+    const long long caret = editor.SelStart();
     const memo::ChangedStretch changed = memo::ChangedLines(form_.CurrentMemoCopy(), text);
     editor.ReplaceRanges({{static_cast<long long>(changed.from), static_cast<long long>(changed.oldLength)}},
                          std::string_view(text).substr(changed.from, changed.newLength));
-    editor.SetSelStart(0);
+    editor.SetSelStart(std::min(caret, editor.TextLength()));
     // The copy on disk holds exactly this text.
     schedule_.Clear();
     timer_.stop();

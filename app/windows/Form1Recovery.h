@@ -36,6 +36,9 @@ public:
     void MemoWritten();
     // A memo was just opened: its copy, if it has one, is offered or put aside.
     void OfferAfterLoad();
+    // The memo opened at start-up: the offer waits until the main window is on the
+    // screen, so that the question shows over it.
+    void OfferOnceShown();
     // The memo's new bytes are about to be written over the file in place: they go into
     // the copy first, flushed to disk, so that a kill halfway through the write leaves a
     // copy the next start offers. Waits for any copy under way.
@@ -49,6 +52,9 @@ public:
     // Waits for the write under way, if any, and takes its result.
     void WaitForWrite();
     const RecoverySchedule& Schedule() const { return schedule_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnIdle();

@@ -152,10 +152,14 @@ void TForm1::ApplyWindowFlags() {
     const bool onTop = Settings.ThisSideView;
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
     const bool shown = isVisible();
+    QWidget* focused = focusWidget();
     setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    setAttribute(Qt::WA_ShowWithoutActivating, true);
-    if (shown) show();  // changing the flag hides the window
-    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (!shown) return;
+    // Changing the flag hides the window; it comes back active, with the keyboard where
+    // it was, so the next keys reach the memo.
+    show();
+    activateWindow();
+    if (focused) focused->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TForm1::TurnBackExecute() {

@@ -62,7 +62,7 @@ TForm1::TForm1(std::string programDir, QWidget* parent)
         ShowOpenFailure(MemoFilePath);
         RequestEnd();
     } else {
-        Recovery->OfferAfterLoad();  // text a run that did not close left unwritten
+        Recovery->OfferOnceShown();  // text a run that did not close left unwritten
     }
     // 11.-15.
     UpdateTitle();

@@ -49,6 +49,10 @@ TSendMailDlg::TSendMailDlg(QWidget* parent) : QDialog(parent) {
     layout->addStretch();
     layout->addLayout(buttons);
     resize(360, sizeHint().height());
+    // Tab goes as the dialog reads, top down: what to send, to whom, the subject, then
+    // the buttons.
+    QWidget* const order[] = {RadioButton1, RadioButton2, ComboBox1, LabeledEdit1, Button1, Button2};
+    for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void TSendMailDlg::Prepare(bool hasSelection, const std::vector<std::string>& names,
@@ -59,7 +63,8 @@ void TSendMailDlg::Prepare(bool hasSelection, const std::vector<std::string>& na
     for (const std::string& name : names) ComboBox1->addItem(mailwin::FromSjis(name));
     ComboBox1->setCurrentIndex(names.empty() ? -1 : 0);
     LabeledEdit1->setText(subject);
-    Button1->setFocus();
+    // The first field has the keyboard; Enter still sends (the default button).
+    (hasSelection ? RadioButton2 : RadioButton1)->setFocus();
 }
 
 bool TSendMailDlg::SendSelection() const { return RadioButton2->isChecked(); }

@@ -3,6 +3,8 @@
 #include "platform/windows/SynEdit.h"
 
 #include <QAccessibleWidget>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
@@ -166,6 +168,11 @@ std::string SynEdit::RangeUtf8(long start, long end) const {
 }
 
 std::string SynEdit::Text() const {
+    if (preeditLength_ > 0) {  // the text as committed (CopyDocumentInto)
+        std::string copy;
+        CopyDocumentInto(copy);
+        return TextOf(std::move(copy));
+    }
     std::string text = cp932::encode(std::string_view(Buffer(), static_cast<std::size_t>(DocLength())));
     if (HasBreaks()) display::StripBreaks(text, '\0');
     return text;
@@ -178,15 +185,19 @@ void SynEdit::CopyDocumentInto(std::string& into) const {
     // spares the page faults of a fresh allocation, the larger part of the cost for a
     // large text.
     const long length = DocLength();
-    const std::size_t needed = static_cast<std::size_t>(length) + 1;
+    const std::string& replaced = replaced_.utf8;
+    const std::size_t needed = static_cast<std::size_t>(length) + replaced.size() + 1;
     if (into.capacity() < needed) into.reserve(needed + needed / 8);
     into.resize(needed);
-    // An uncommitted composition is no part of the text: the part after it closes up.
+    // An uncommitted composition is no part of the text; the selection it was started
+    // over still is.
     const long cut = std::min(preeditFrom_, length);
     const long resume = preeditLength_ > 0 ? std::min(cut + preeditLength_, length) : cut;
     SendScintilla(SCI_GETTEXTRANGE, 0L, cut, into.data());
-    SendScintilla(SCI_GETTEXTRANGE, resume, length, into.data() + cut);
-    into.resize(static_cast<std::size_t>(cut + length - resume));
+    std::memcpy(into.data() + cut, replaced.data(), replaced.size());
+    const long back = cut + static_cast<long>(replaced.size());
+    SendScintilla(SCI_GETTEXTRANGE, resume, length, into.data() + back);
+    into.resize(static_cast<std::size_t>(back + length - resume));
 }
 
 std::string SynEdit::TextOf(std::string documentCopy) {
@@ -284,7 +295,9 @@ void SynEdit::SetText(std::string_view sjis) {
     std::string normalised;
     if (!linesplit::HasOnlyCrLfLineEnds(sjis)) sjis = normalised = NormaliseLineEnds(sjis);
     mayHoldLoneLeads_ = false;
+    if (preeditLength_ > 0) QGuiApplication::inputMethod()->reset();  // it goes with the text
     preeditLength_ = 0;
+    replaced_ = {};
     seams_.clear();
     unscanned_.clear();
     forLayout_.clear();

@@ -107,6 +107,9 @@ public:
     void Undo();
     void Redo();
     void ClearUndo();
+    // Ends a composition under way by committing what it shows, so that a command sees,
+    // and undo takes back, the text the user sees.
+    void FinishComposition();
     // Bumped on every modification; lets idle-time readers cache what they computed.
     uint64_t ChangeCounter() const { return changeCounter_; }
     // Scintilla position of a Shift_JIS offset and back.
@@ -201,6 +204,16 @@ private:
     std::string FromOutsideUtf8(std::string_view utf8) const;
     bool IsReserved(const QKeyEvent* e) const;
     bool ClipboardKey(QKeyEvent* e);
+    // The input method's composition (SynEditComposition.cpp).
+    void ShowPreedit(QInputMethodEvent* e);
+    void Commit(QInputMethodEvent* e);
+    void RemovePreedit();
+    void TakeSelectionAway();
+    void PutBackSelection();
+    void ReplaceUnrecorded(long start, long end, const std::string& utf8);
+    void DrawPreeditLooks(const QInputMethodEvent& e);
+    void AwaitInputMethod();
+    void NoteAnswer(bool commit);
     std::string SelectionUtf8() const;
     void OnModified(int position, int type, const char* text, int length, int added, int line,
                     int foldNow, int foldPrev, int token, int annotationLines);
@@ -278,6 +291,21 @@ private:
     // shown, but no part of the memo until it is committed.
     long preeditFrom_ = 0;
     long preeditLength_ = 0;
+    QString preeditText_;
+    // Set while a composition is being ended for a command: what the input method
+    // answered, and when (milliseconds on clock).
+    struct Finishing {
+        const class QElapsedTimer* clock = nullptr;
+        qint64 lastAnswerMs = -1;
+        bool committed = false;
+    };
+    std::optional<Finishing> finishing_;
+    // The selection a composition was started over, out of sight until the composition
+    // ends: committed text replaces it, a composition given up puts it back.
+    struct Replaced {
+        long anchor = -1, caret = -1;
+        std::string utf8;
+    } replaced_;
     // A key event that brought the first half of a surrogate pair: the character is
     // whole only with the next one.
     QChar highSurrogate_;

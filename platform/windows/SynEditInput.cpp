@@ -5,7 +5,6 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -90,7 +89,8 @@ bool SynEdit::IsReserved(const QKeyEvent* e) const {
 
 bool SynEdit::event(QEvent* e) {
     if (e->type() == QEvent::ShortcutOverride && IsReserved(static_cast<QKeyEvent*>(e))) {
-        e->ignore();  // let the window's command have it
+        FinishComposition();  // the command acts on the text the user sees
+        e->ignore();          // let the window's command have it
         return false;
     }
     return QsciScintilla::event(e);
@@ -211,37 +211,6 @@ void SynEdit::NewLineKeepingIndent(QKeyEvent* e) {
     SendScintilla(SCI_ENDUNDOACTION);
 }
 
-void SynEdit::inputMethodEvent(QInputMethodEvent* e) {
-    const long preedit = static_cast<long>(e->preeditString().toUtf8().size());
-    if (e->commitString().isEmpty()) {
-        // Composition text is shown in the document but is not an edit yet.
-        if (preeditLength_ == 0) preeditFrom_ = SendScintilla(SCI_GETSELECTIONSTART);
-        composing_ = true;
-        QsciScintilla::inputMethodEvent(e);
-        composing_ = false;
-        preeditLength_ = preedit;
-        return;
-    }
-    Batch batch(*this);
-    const std::string commit = FromOutside(e->commitString());
-    if (Refuses(0, static_cast<long long>(cp932::encodedLength(commit)))) {
-        QInputMethodEvent cancel;  // the composition goes with what it would have made
-        composing_ = true;
-        QsciScintilla::inputMethodEvent(&cancel);
-        composing_ = false;
-        preeditLength_ = 0;
-        return;
-    }
-    const long from = preeditLength_ > 0 ? preeditFrom_ : SendScintilla(SCI_GETSELECTIONSTART);
-    QInputMethodEvent filtered(e->preeditString(), e->attributes());
-    filtered.setCommitString(QString::fromStdString(commit), e->replacementStart(),
-                             e->replacementLength());
-    QsciScintilla::inputMethodEvent(&filtered);
-    // A new composition may follow the committed text at once.
-    preeditFrom_ = from + static_cast<long>(commit.size());
-    preeditLength_ = preedit;
-}
-
 // ---- mouse ---------------------------------------------------------------------------------
 
 bool SynEdit::PointInSelection(const QPoint& p) const {
@@ -268,6 +237,7 @@ void SynEdit::ForwardMouse(QMouseEvent* e) {
 }
 
 void SynEdit::mousePressEvent(QMouseEvent* e) {
+    FinishComposition();  // a click moves the caret: what was composed stays where it is shown
     if (e->button() == Qt::LeftButton) {
         pressed_ = true;
         pressPoint_ = e->position().toPoint();

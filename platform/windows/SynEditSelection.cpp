@@ -182,11 +182,13 @@ bool SynEdit::CanUndo() const { return SendScintilla(SCI_CANUNDO) != 0; }
 bool SynEdit::CanRedo() const { return SendScintilla(SCI_CANREDO) != 0; }
 
 void SynEdit::Undo() {
+    FinishComposition();
     Batch batch(*this, false);
     SendScintilla(SCI_UNDO);
 }
 
 void SynEdit::Redo() {
+    FinishComposition();
     Batch batch(*this, false);
     SendScintilla(SCI_REDO);
 }

@@ -14,6 +14,7 @@
 //   box <hex caption> <hex text>
 //   title <hex>            the window title just before closing
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QMainWindow>
+#include <QWindow>
 #include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
@@ -43,6 +45,7 @@ struct Typist {
     int keys = 0;
     bool answerYes = true;
     bool ready = false;
+    bool settled = false;
     qint64 resumeAt = 0;
     int log = -1;
 };
@@ -84,6 +87,14 @@ void TypeKey(QWidget* editor, const QString& ch) {
     }
 }
 
+// The program's start is over once the main window is on the screen and the loop has
+// run dry since: what waited for the window (a question about a recovery copy) is
+// either done or showing its box.
+void NoteIdle(Typist& t) {
+    QWidget* window = MainWindow();
+    if (window && window->windowHandle() && window->windowHandle()->isExposed()) t.settled = true;
+}
+
 void Poll(Typist& t) {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         if (!box->isVisible()) return;
@@ -96,6 +107,7 @@ void Poll(Typist& t) {
     QWidget* window = MainWindow();
     if (!window) return;
     if (!t.ready) {
+        if (!t.settled) return;
         t.ready = true;
         Log(t, "ready " + QByteArray::number(NowNs()));
     }
@@ -136,6 +148,10 @@ void StartTypist() {
     }
     auto* timer = new QTimer(QCoreApplication::instance());
     QObject::connect(timer, &QTimer::timeout, [t] { Poll(*t); });
+    QTimer::singleShot(0, [t] {  // the loop's dispatcher is there once the loop runs
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                         [t] { NoteIdle(*t); });
+    });
     timer->start(2);
 }
 

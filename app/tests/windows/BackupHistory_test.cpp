@@ -349,7 +349,7 @@ TEST_F(BackupHistoryTest, ARecoveryCopyPutAsideIsListedAndRestored) {
     ASSERT_TRUE(recovery::WriteCopy(form->Recovery->Folder(), folder.Memo(), "left unwritten\r\n", &error)) << error;
     form.reset();
     dialogs.answers.push_back(Dialogs::Answer::No);  // not now: the copy is put aside
-    form = Start(folder);
+    form = StartShown(folder);                         // asked once the window is shown
     ASSERT_TRUE(WithWindow(*form, [&](TBackupHistoryDlg& dlg) {
         ASSERT_EQ(dlg.Entries().size(), 1u);
         EXPECT_EQ(dlg.Entries()[0].kind, BackupKind::Declined);

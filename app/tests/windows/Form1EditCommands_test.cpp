@@ -3,6 +3,8 @@
 #include <QInputMethodEvent>
 #include <functional>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
 #include <gtest/gtest.h>
 
 #include "app/tests/windows/FormTestSupport.h"
@@ -278,6 +280,41 @@ TEST_F(Form1EditTest, CtrlYWithRedoDisabledDeletesNothing) {
     ASSERT_FALSE(form->ReDo->isEnabled());
     QTest::keyClick(form->SynEdit1, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(form->SynEdit1->Text(), "line one\r\nline two");
+}
+
+// A composition shown when a command's key is pressed or a menu opens is committed
+// first: the command acts on, and the memo holds, what the user sees.
+TEST_F(Form1EditTest, ACompositionIsCommittedBeforeACommandActs) {
+    struct Case {
+        const char* name;
+        std::function<void()> command;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"Ctrl+Z", [&] { QTest::keyClick(form->SynEdit1, Qt::Key_Z, Qt::ControlModifier); }, "a"},
+        {"the edit menu", [&] {
+             QMenu* edit = form->menuBar()->actions().at(1)->menu();
+             edit->popup(form->mapToGlobal(QPoint(10, 10)));
+             edit->close();
+         }, "aかんじ"},
+        {"the context menu", [&] {
+             form->PopupMenu1->popup(form->mapToGlobal(QPoint(10, 10)));
+             form->PopupMenu1->close();
+         }, "aかんじ"},
+    };
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load("");
+        form->SynEdit1->setFocus();
+        Type(*form, "a");
+        QInputMethodEvent preedit(QStringLiteral("かんじ"), {});
+        QApplication::sendEvent(form->SynEdit1, &preedit);
+        c.command();
+        EXPECT_EQ(form->SynEdit1->text(), QString::fromUtf8(c.after));
+        EXPECT_EQ(form->CurrentMemoCopy(), Sjis(c.after) + "\r\n");
+    }
 }
 
 TEST_F(Form1EditTest, ShortcutReachesTheCommandNotTheEditor) {

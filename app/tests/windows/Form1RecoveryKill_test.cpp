@@ -270,7 +270,8 @@ RunResult KillAndRestart(const std::string& program, const std::string& runDir, 
     if (result.offered &&
         (restarted.boxes.size() != 1 ||
          restarted.boxes[0].first != Form1Text::kCaptionConfirm.toStdString() ||
-         restarted.boxes[0].second != Form1Text::kRecoveryQuestion.toStdString()))
+         restarted.boxes[0].second !=
+             (Form1Text::kRecoveryQuestion + '\n').toStdString() + runDir + "/prog/output.txt"))
         return fail("an unexpected box: " + restarted.boxes[0].second);
 
     // Afterwards: no copy and no temporary; a declined copy kept aside, byte for byte.

@@ -52,11 +52,14 @@ std::vector<std::string> DeclinedCopies() {
     return found;
 }
 
-bool Asked(const FakeDialogs& dialogs) {
+// Asked about the memo at path, named on a line of its own, over the shown window.
+bool Asked(const FakeDialogs& dialogs, const std::string& memo) {
     for (const ShownMessage& m : dialogs.messages)
-        if (m.text == Form1Text::kRecoveryQuestion) {
+        if (m.text.startsWith(Form1Text::kRecoveryQuestion)) {
+            EXPECT_EQ(m.text, Form1Text::kRecoveryQuestion + '\n' + QString::fromStdString(memo));
             EXPECT_EQ(m.caption, Form1Text::kCaptionConfirm);
             EXPECT_EQ(m.buttons, Dialogs::Buttons::YesNo);
+            EXPECT_TRUE(m.overShownWindow);
             return true;
         }
     return false;
@@ -70,7 +73,7 @@ QString Title(const std::string& memo, bool modified) {
 TEST(Form1Recovery, ACopyIsWrittenAfterAPauseAndDuringLongTyping) {
     ProgramFolder folder;
     FakeDialogs dialogs;
-    auto form = Start(folder);
+    auto form = StartShown(folder);
     FakeClock clock(*form);
     Type(*form, "abc");
     clock.Advance(1999);
@@ -111,7 +114,7 @@ TEST(Form1Recovery, TheCopyHoldsTheBytesTheMemoWriteWouldPutOnDisk) {
     ProgramFolder folder;
     filetest::Spit(folder.Memo(), kOddBytes);
     FakeDialogs dialogs;
-    auto form = Start(folder);
+    auto form = StartShown(folder);
     FakeClock clock(*form);
     form->SynEdit1->SetSelStart(5);
     Type(*form, QStringLiteral("!漢字ｶﾅ"));
@@ -129,7 +132,7 @@ TEST(Form1Recovery, ADroppedFileMakesACopyDueAndACleanCloseRemovesIt) {
     ProgramFolder folder;
     filetest::Spit(folder / "dropped.txt", "from a drop\n");
     FakeDialogs dialogs;
-    auto form = Start(folder);
+    auto form = StartShown(folder);
     FakeClock clock(*form);
     form->SynEdit1DropFiles({QString::fromStdString(folder / "dropped.txt")});
     clock.Advance(RecoverySchedule::kQuietMs);
@@ -140,8 +143,8 @@ TEST(Form1Recovery, ADroppedFileMakesACopyDueAndACleanCloseRemovesIt) {
 
     // A close without changes removes a copy too.
     PutCopy(folder.Memo(), "from a drop\r\n");  // the same as the memo: nothing to offer
-    form = Start(folder);
-    EXPECT_FALSE(Asked(dialogs));
+    form = StartShown(folder);
+    EXPECT_FALSE(Asked(dialogs, folder.Memo()));
     EXPECT_FALSE(CopyOf(folder.Memo()));
     PutCopy(folder.Memo(), "from a drop\r\n");
     ASSERT_TRUE(CloseForm(*form));
@@ -156,8 +159,12 @@ TEST(Form1Recovery, YesRestoresTheTextAsOneEditThatUndoTakesBack) {
     FakeDialogs dialogs;
     dialogs.answers = {Dialogs::Answer::Yes};
     auto form = Start(folder);
+    EXPECT_TRUE(dialogs.messages.empty());  // not before the window is on the screen
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QCoreApplication::processEvents();
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_TRUE(Asked(dialogs));
+    EXPECT_TRUE(Asked(dialogs, folder.Memo()));
     EXPECT_EQ(form->CurrentMemoCopy(), Sjis("前の内容\r\n書きかけの行\r\n"));
     EXPECT_EQ(form->windowTitle(), Title(folder.Memo(), true));
     EXPECT_TRUE(form->UnDo->isEnabled());
@@ -175,8 +182,8 @@ TEST(Form1Recovery, YesRestoresTheTextAsOneEditThatUndoTakesBack) {
     form.reset();
     dialogs.messages.clear();
     dialogs.answers = {Dialogs::Answer::Yes};
-    form = Start(folder);
-    EXPECT_TRUE(Asked(dialogs));
+    form = StartShown(folder);
+    EXPECT_TRUE(Asked(dialogs, folder.Memo()));
     ASSERT_TRUE(CloseForm(*form));
     EXPECT_EQ(filetest::Slurp(folder.Memo()), Sjis("前の内容\r\n書きかけの行\r\n"));
     EXPECT_FALSE(CopyOf(folder.Memo()));
@@ -189,8 +196,8 @@ TEST(Form1Recovery, NoKeepsTheMemoAndPutsTheCopyAsideWithATimeStamp) {
     PutCopy(folder.Memo(), "declined\r\n");
     FakeDialogs dialogs;
     dialogs.answers = {Dialogs::Answer::No};
-    auto form = Start(folder);
-    EXPECT_TRUE(Asked(dialogs));
+    auto form = StartShown(folder);
+    EXPECT_TRUE(Asked(dialogs, folder.Memo()));
     EXPECT_EQ(form->SynEdit1->Text(), "kept\r\n");
     EXPECT_EQ(form->windowTitle(), Title(folder.Memo(), false));
     EXPECT_FALSE(form->UnDo->isEnabled());
@@ -212,7 +219,7 @@ TEST(Form1Recovery, NoKeepsTheMemoAndPutsTheCopyAsideWithATimeStamp) {
     ASSERT_TRUE(CloseForm(*form));
     EXPECT_EQ(DeclinedCopies(), declined);
     dialogs.messages.clear();
-    form = Start(folder);
+    form = StartShown(folder);
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -225,8 +232,8 @@ TEST(Form1Recovery, ADamagedCopyIsNeverOfferedButKeptAndTheUserToldWhere) {
     damaged.resize(damaged.size() - 5);
     filetest::Spit(path, damaged);
     FakeDialogs dialogs;
-    auto form = Start(folder);
-    EXPECT_FALSE(Asked(dialogs));
+    auto form = StartShown(folder);
+    EXPECT_FALSE(Asked(dialogs, folder.Memo()));
     EXPECT_EQ(form->SynEdit1->Text(), "memo\r\n");
     std::vector<std::string> declined = DeclinedCopies();
     ASSERT_EQ(declined.size(), 1u);
@@ -244,7 +251,7 @@ TEST(Form1Recovery, SwitchingToAMemoWithACopyOffersIt) {
     PutCopy(other, "other unsaved\r\n");
     PutCopy(gone, "the file was lost, the copy was not\r\n");
     FakeDialogs dialogs;
-    auto form = Start(folder);
+    auto form = StartShown(folder);
     FakeClock clock(*form);
     Type(*form, "mine");
     clock.Advance(RecoverySchedule::kQuietMs);
@@ -254,7 +261,7 @@ TEST(Form1Recovery, SwitchingToAMemoWithACopyOffersIt) {
     dialogs.answers = {Dialogs::Answer::Ok, Dialogs::Answer::Yes};  // open it? restore?
     form->ChangeMemo->trigger();
     ASSERT_EQ(form->MemoFilePath, other);
-    EXPECT_TRUE(Asked(dialogs));
+    EXPECT_TRUE(Asked(dialogs, other));
     EXPECT_EQ(filetest::Slurp(folder.Memo()), "mine\r\n");
     EXPECT_FALSE(CopyOf(folder.Memo()));  // written, so its copy went
     EXPECT_EQ(form->SynEdit1->Text(), "other unsaved\r\n");
@@ -267,7 +274,7 @@ TEST(Form1Recovery, SwitchingToAMemoWithACopyOffersIt) {
     dialogs.answers = {Dialogs::Answer::Yes};
     form->ChangeMemo->trigger();
     ASSERT_EQ(form->MemoFilePath, gone);
-    EXPECT_TRUE(Asked(dialogs));
+    EXPECT_TRUE(Asked(dialogs, gone));
     EXPECT_EQ(filetest::Slurp(other), "other unsaved\r\n");
     EXPECT_FALSE(CopyOf(other));
     EXPECT_EQ(form->SynEdit1->Text(), "the file was lost, the copy was not\r\n");
@@ -283,7 +290,7 @@ TEST(Form1Recovery, AFullDiskForTheCopiesCostsNoTextAndShowsNoBox) {
     filetest::FullDiskFolder disk;
     ::setenv("XDG_STATE_HOME", disk.path().c_str(), 1);
     FakeDialogs dialogs;
-    auto form = Start(folder);
+    auto form = StartShown(folder);
     FakeClock clock(*form);  // before the first edit, whose time the schedule keeps
     // Past the file-size limit where the disk is no tmpfs, under it where it is.
     filetest::Spit(folder.Memo(), "");
@@ -319,7 +326,7 @@ TEST(Form1Recovery, WritingAtExitWritesAnEditedMemoInPlaceOfItsCopy) {
     ProgramFolder folder;
     filetest::Spit(folder.Memo(), "a\r\n");
     FakeDialogs dialogs;
-    auto form = Start(folder);
+    auto form = StartShown(folder);
     filetest::Spit(folder.Memo(), "changed elsewhere\r\n");
     form->WriteMemoAtExit();
     EXPECT_EQ(filetest::Slurp(folder.Memo()), "changed elsewhere\r\n") << "an unedited memo was written";
@@ -373,7 +380,7 @@ TEST(Form1Recovery, AReadOnlyStateFolderCostsNoTextAndShowsNoBox) {
     if (!readOnly) GTEST_SKIP() << why;
     ::setenv("XDG_STATE_HOME", readOnly->path().c_str(), 1);
     FakeDialogs dialogs;
-    auto form = Start(folder);
+    auto form = StartShown(folder);
     FakeClock clock(*form);
     std::string typed;
     for (int second = 0; second < 120; ++second) {

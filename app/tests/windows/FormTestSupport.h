@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <deque>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@ struct ShownMessage {
     QString text;
     QString caption;
     Dialogs::Buttons buttons = Dialogs::Buttons::Ok;
+    bool overShownWindow = false;  // its window was on the screen when it came up
 };
 
 // Answers every box with the next queued answer (OK when none is queued) and records
@@ -32,9 +34,10 @@ public:
     FakeDialogs() { Dialogs::SetCurrent(this); }
     ~FakeDialogs() override { Dialogs::SetCurrent(nullptr); }
 
-    Answer Message(QWidget*, const QString& text, const QString& caption,
+    Answer Message(QWidget* parent, const QString& text, const QString& caption,
                    Buttons buttons) override {
-        messages.push_back({text, caption, buttons});
+        const QWindow* window = parent ? parent->window()->windowHandle() : nullptr;
+        messages.push_back({text, caption, buttons, window && window->isExposed()});
         if (answers.empty()) return Answer::Ok;
         Answer a = answers.front();
         answers.pop_front();
@@ -78,6 +81,15 @@ private:
 
 inline std::unique_ptr<TForm1> Start(const ProgramFolder& folder) {
     return std::make_unique<TForm1>(folder.Dir());
+}
+
+// Starts the program and shows its window, as the program's start does, and lets what
+// waits for the window to be on the screen happen.
+inline std::unique_ptr<TForm1> StartShown(const ProgramFolder& folder) {
+    auto form = Start(folder);
+    form->show();
+    if (QTest::qWaitForWindowExposed(form.get())) QCoreApplication::processEvents();
+    return form;
 }
 
 // Closes the window the way the close box does; true when it closed.

@@ -50,15 +50,17 @@ struct ChildRun {
     QString output;
 };
 
-// Runs the tests matching filter (disabled ones too) in a new process of this program.
+// Runs the tests matching filter (disabled ones too) in a new process of this program,
+// through the launcher when one is given (a program and its arguments, such as setpriv).
 inline ChildRun RunChildTests(const QString& filter, const QProcessEnvironment& env,
-                              int timeoutMs = 120000) {
+                              int timeoutMs = 120000, const QStringList& launcher = {}) {
     QProcess child;
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=") + filter,
-                 QStringLiteral("--gtest_also_run_disabled_tests")});
+    QStringList args = launcher;
+    args << QCoreApplication::applicationFilePath() << QStringLiteral("--gtest_filter=") + filter
+         << QStringLiteral("--gtest_also_run_disabled_tests");
+    child.start(args.takeFirst(), args);
     ChildRun run;
     if (!child.waitForFinished(timeoutMs)) {
         child.kill();

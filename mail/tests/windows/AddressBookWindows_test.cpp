@@ -1,6 +1,7 @@
 // The address book window, its entry dialog and the send dialog, driven as a user would.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "mail/tests/windows/MailTestSupport.h"
@@ -178,6 +180,26 @@ TEST(SendMailDialog, PrepareResetsEveryUse) {
     EXPECT_EQ(dialog.ComboBox1->count(), 1);
     EXPECT_EQ(dialog.Recipient(), 0);
     EXPECT_EQ(dialog.Subject(), "s");
+}
+
+// The keyboard starts in the first field, and Tab goes through the dialog as it reads:
+// what to send, to whom, the subject, then the buttons.
+TEST(SendMailDialog, OpensInTheFirstFieldAndTabsAsItReads) {
+    for (bool selection : {false, true}) {
+        SCOPED_TRACE(selection);
+        TSendMailDlg dialog;
+        dialog.Prepare(selection, {"a", "b"}, QStringLiteral("s"));
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_EQ(QApplication::focusWidget(), selection ? dialog.RadioButton2 : dialog.RadioButton1);
+        QList<QWidget*> visited;
+        for (int i = 0; i < 7; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (!qobject_cast<QRadioButton*>(QApplication::focusWidget())) visited << QApplication::focusWidget();
+        }
+        const QList<QWidget*> fields = {dialog.ComboBox1, dialog.LabeledEdit1, dialog.Button1, dialog.Button2};
+        EXPECT_EQ(visited.mid(0, 4), fields);
+    }
 }
 
 }  // namespace
