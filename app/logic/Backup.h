@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/logic/Settings.h"
+#include "settings/logic/Settings.h"
 #include "platform/logic/FileIdentity.h"
 
 struct BackupClock {

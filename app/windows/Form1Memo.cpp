@@ -7,7 +7,7 @@
 #include "app/logic/MemoLimits.h"
 #include "app/logic/NormalForm.h"
 #include "app/logic/PathParts.h"
-#include "app/logic/SettingsFile.h"
+#include "settings/logic/SettingsFile.h"
 #include "app/windows/Form1Recovery.h"
 #include "app/windows/Form1Text.h"
 #include "app/windows/Unit1.h"

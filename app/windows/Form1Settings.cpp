@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 
 #include "app/logic/ApplySettingsRules.h"
-#include "app/logic/PasswordProtector.h"
-#include "app/logic/SettingsFile.h"
+#include "settings/logic/PasswordProtector.h"
+#include "settings/logic/SettingsFile.h"
 #include "app/windows/Form1Text.h"
 #include "app/windows/Unit1.h"
 #include "platform/logic/Cp932.h"

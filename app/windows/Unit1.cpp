@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "app/logic/FileHistory.h"
-#include "app/logic/PasswordProtector.h"
-#include "app/logic/SettingsFile.h"
+#include "settings/logic/PasswordProtector.h"
+#include "settings/logic/SettingsFile.h"
 #include "app/logic/StartCursor.h"
 #include "app/windows/BackupHistoryDlg.h"
 #include "app/windows/Form1Recovery.h"

@@ -15,7 +15,7 @@
 #include "app/logic/Backup.h"
 #include "app/logic/BackupWriter.h"
 #include "app/logic/MemoLimits.h"
-#include "app/logic/Settings.h"
+#include "settings/logic/Settings.h"
 #include "app/logic/SnapshotStorage.h"
 #include "codeconv/logic/PzConv.h"
 #include "platform/logic/MemoFile.h"

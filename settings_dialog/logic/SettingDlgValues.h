@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/logic/Settings.h"
+#include "settings/logic/Settings.h"
 
 // "ＭＳ Ｐゴシック" in Shift_JIS.
 inline constexpr char kDialogFontName[] = "\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e";

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "app/logic/Settings.h"
+#include "settings/logic/Settings.h"
 #include "platform/windows/Colors.h"
 #include "settings_dialog/logic/ColorChoices.h"
 #include "settings_dialog/windows/SettingChoosers.h"

@@ -6,7 +6,7 @@
 #include <array>
 #include <functional>
 
-#include "app/logic/Settings.h"
+#include "settings/logic/Settings.h"
 #include "settings_dialog/logic/SettingDlgValues.h"
 #include "settings_dialog/logic/Shortcuts.h"
 

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+
+#include "settings/logic/SettingsFile.h"
+#include "settings/tests/logic/FakeProtector.h"
 
 namespace {
 
@@ -85,6 +89,21 @@ TEST(BackupTimerFires, NeverWithAZeroOrNegativePeriod) {
     EXPECT_FALSE(BackupTimerFires({false, 60000}));
     EXPECT_FALSE(BackupTimerFires({true, 0}));
     EXPECT_FALSE(BackupTimerFires({true, -60000}));
+}
+
+TEST(SaveSettings, AlphaBlendBelowZeroIsStoredAs255AndAboveIsLeft) {
+    struct Case {
+        const char* inFile;
+        const char* written;
+    };
+    for (Case c : {Case{"-5", "255"}, Case{"300", "300"}, Case{"128", "128"}}) {
+        FakeProtector protector;
+        IniFile ini = IniFile::Parse(std::string("[Quillora]\r\nAlphaBlend=") + c.inFile + "\r\n");
+        Settings s = LoadSettings(ini, "/opt/quillora/", protector).settings;
+        ApplyAlphaBlendRule(s.AlphaBlend);
+        SaveSettings(ini, s, WindowValues{}, protector);
+        EXPECT_EQ(ini.Value(kSettingsSection, "AlphaBlend"), c.written) << c.inFile;
+    }
 }
 
 }  // namespace

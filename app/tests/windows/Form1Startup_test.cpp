@@ -6,7 +6,7 @@
 #include <QElapsedTimer>
 #include <sys/file.h>
 
-#include "app/logic/SettingsFile.h"
+#include "settings/logic/SettingsFile.h"
 #include "app/tests/windows/FormTestSupport.h"
 #include "app/windows/Form1Text.h"
 #include "app/windows/Program.h"

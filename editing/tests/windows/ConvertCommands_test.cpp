@@ -3,7 +3,7 @@
 
 #include "editing/tests/logic/SjisTestSupport.h"
 #include "editing/windows/ConvertCommands.h"
-#include "EditWindowTestSupport.h"
+#include "platform/tests/windows/EditWindowTestSupport.h"
 
 namespace {
 

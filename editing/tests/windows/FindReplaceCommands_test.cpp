@@ -12,7 +12,7 @@
 #include "editing/tests/logic/SjisTestSupport.h"
 #include "editing/windows/FindReplace.h"
 #include "platform/logic/Cp932.h"
-#include "EditWindowTestSupport.h"
+#include "platform/tests/windows/EditWindowTestSupport.h"
 
 namespace {
 

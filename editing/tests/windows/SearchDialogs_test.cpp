@@ -10,7 +10,7 @@
 #include "editing/windows/FindDialog.h"
 #include "editing/windows/ReplaceDialog.h"
 #include "editing/windows/ShiftJisLimitValidator.h"
-#include "EditWindowTestSupport.h"
+#include "platform/tests/windows/EditWindowTestSupport.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editing/tests/windows/EditWindowTestSupport.h"
+#include "platform/tests/windows/EditWindowTestSupport.h"
 #include "platform/tests/logic/FileTestSupport.h"
 #include "shell/logic/WebSearchServices.h"
 #include "shell/tests/windows/RecordingOpener.h"

@@ -1,6 +1,6 @@
 // Paths in the settings file: Shift_JIS in the file, UTF-8 on disk, UTF-8 from earlier
 // versions still read as they were meant.
-#include "app/logic/IniPaths.h"
+#include "settings/logic/IniPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/logic/SettingsFile.h"
+#include "settings/logic/SettingsFile.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/logic/PasswordProtector.h"
+#include "settings/logic/PasswordProtector.h"
 
 class FakeProtector : public PasswordProtector {
 public:

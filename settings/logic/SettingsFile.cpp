@@ -1,9 +1,9 @@
-#include "app/logic/SettingsFile.h"
+#include "settings/logic/SettingsFile.h"
 
 #include <charconv>
 
-#include "app/logic/IniPaths.h"
-#include "app/logic/PathParts.h"
+#include "settings/logic/IniPaths.h"
+#include "platform/logic/PathSplit.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/logic/SettingsFile.h"
+#include "settings/logic/SettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "FakeProtector.h"
-#include "app/logic/ApplySettingsRules.h"
 #include "platform/logic/Cp932.h"
 
 namespace {
@@ -323,21 +322,6 @@ TEST(SaveSettings, KeepsOtherSectionsAndKeysButDropsCommentsAndWritesVersion117)
     EXPECT_EQ(keys[2], "OutFileName");
     EXPECT_EQ(keys[3], "WindowHeight");
     EXPECT_EQ(keys.back(), "POPSecurity");
-}
-
-TEST(SaveSettings, AlphaBlendBelowZeroIsStoredAs255AndAboveIsLeft) {
-    struct Case {
-        const char* inFile;
-        const char* written;
-    };
-    for (Case c : {Case{"-5", "255"}, Case{"300", "300"}, Case{"128", "128"}}) {
-        FakeProtector protector;
-        IniFile ini = IniFile::Parse(std::string("[Quillora]\r\nAlphaBlend=") + c.inFile + "\r\n");
-        Settings s = LoadSettings(ini, kProgramDir, protector).settings;
-        ApplyAlphaBlendRule(s.AlphaBlend);
-        SaveSettings(ini, s, WindowValues{}, protector);
-        EXPECT_EQ(ini.Value(kSettingsSection, "AlphaBlend"), c.written) << c.inFile;
-    }
 }
 
 TEST(SaveSettings, MailNameLosesItsTrailingBlanksOnTheWayBack) {

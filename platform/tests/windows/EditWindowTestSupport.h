@@ -1,4 +1,4 @@
-// Helpers for the editing windows' tests: the message boxes answered and recorded, and
+// Helpers for window tests over the editor: the message boxes answered and recorded, and
 // Shift_JIS test text written in UTF-8 for reading.
 #pragma once
 

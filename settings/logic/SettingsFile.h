@@ -11,9 +11,9 @@
 #include <string_view>
 #include <variant>
 
-#include "app/logic/IniPaths.h"
-#include "app/logic/PasswordProtector.h"
-#include "app/logic/Settings.h"
+#include "settings/logic/IniPaths.h"
+#include "settings/logic/PasswordProtector.h"
+#include "settings/logic/Settings.h"
 #include "platform/logic/IniFile.h"
 
 inline constexpr std::string_view kSettingsSection = "Quillora";

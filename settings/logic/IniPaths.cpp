@@ -1,4 +1,4 @@
-#include "app/logic/IniPaths.h"
+#include "settings/logic/IniPaths.h"
 
 #include <sys/stat.h>
 
