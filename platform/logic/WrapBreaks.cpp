@@ -1,5 +1,6 @@
 #include "platform/logic/WrapBreaks.h"
 
+#include <algorithm>
 #include <bitset>
 #include <string_view>
 
@@ -60,14 +61,36 @@ bool MayBreakBetween(char32_t before, char32_t after) {
 
 }  // namespace
 
-void StylesPerCharacter(std::string_view utf8, char a, char b, char* next, std::string& styles) {
-    styles.resize(utf8.size());
-    char current = *next == a ? b : a;  // the style of the character before
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) current = current == a ? b : a;
-        styles[i] = current;
+
+// Runs as WrapRuns finds them, without a list: the idle layout styles whole memos so.
+void AppendRunStyles(std::string_view text, std::size_t length, char a, char b, std::string& styles) {
+    const std::size_t first = styles.size();
+    const std::string_view part = text.substr(0, std::min(text.size(), length));
+    const auto* p = reinterpret_cast<const unsigned char*>(part.data());
+    char current = a;
+    char32_t previous = 0;
+    for (std::size_t i = 0; i < part.size();) {
+        cp932::detail::Utf8Char c = cp932::detail::readUtf8(p + i, part.size() - i);
+        if (c.length == 0) c = {0xFFFD, 1};  // a malformed byte: an ordinary character
+        if (i > 0 && MayBreakBetween(previous, c.cp)) current = current == a ? b : a;
+        previous = c.cp;
+        styles.append(static_cast<std::size_t>(c.length), current);
+        i += static_cast<std::size_t>(c.length);
     }
-    *next = current == a ? b : a;
+    const char last = styles.size() > first ? styles.back() : a;
+    styles.append(length - (styles.size() - first), last);
+}
+
+void AppendLineRunStyles(std::string_view utf8Lines, char a, char b, std::string& styles) {
+    for (std::size_t start = 0; start < utf8Lines.size();) {
+        const std::size_t lf = utf8Lines.find('\n', start);
+        const std::size_t end = lf == std::string_view::npos ? utf8Lines.size() : lf + 1;
+        std::size_t textEnd = end;
+        if (textEnd > start && utf8Lines[textEnd - 1] == '\n') --textEnd;
+        if (textEnd > start && utf8Lines[textEnd - 1] == '\r') --textEnd;
+        AppendRunStyles(utf8Lines.substr(start, textEnd - start), end - start, a, b, styles);
+        start = end;
+    }
 }
 
 std::vector<std::size_t> WrapRuns(std::string_view utf8) {

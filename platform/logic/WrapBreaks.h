@@ -16,8 +16,12 @@
 // after a blank. Returns the runs' lengths in bytes; they add up to utf8.size().
 std::vector<std::size_t> WrapRuns(std::string_view utf8);
 
-// Styles for a stretch of text that is not shown yet: a and b in turn from one character
-// to the next, so a row may end anywhere in it until the stretch is shown and styled by
-// its runs. styles gets one byte per byte of utf8 (a character's bytes share one style);
-// *next is the style of the first character and, afterwards, of the one after the end.
-void StylesPerCharacter(std::string_view utf8, char a, char b, char* next, std::string& styles);
+// Styles for `length` bytes of a line from `text` on: a and b in turn from one wrap run to
+// the next, starting with a; the bytes after the text (its line end) take the last run's
+// style. Appended to styles.
+void AppendRunStyles(std::string_view text, std::size_t length, char a, char b, std::string& styles);
+
+// Styles for whole lines, each ended by its line end: every line is styled by its runs as
+// AppendRunStyles does, afresh from a, so a line gets the same styles whether it is styled
+// alone or among others. Appended to styles.
+void AppendLineRunStyles(std::string_view utf8Lines, char a, char b, std::string& styles);

@@ -133,9 +133,6 @@ SynEdit::SynEdit(QWidget* parent)
     setWrapVisualFlags(QsciScintilla::WrapFlagNone);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &SynEdit::OnModified);
     connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, &SynEdit::OnStyleNeeded);
-    layoutStyler_ = new QTimer(this);
-    layoutStyler_->setInterval(0);
-    connect(layoutStyler_, &QTimer::timeout, this, &SynEdit::StyleSomeForLayout);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         ScanVisibleLines();
         if (updated & (SC_UPDATE_V_SCROLL | SC_UPDATE_H_SCROLL)) emit Scrolled();
@@ -300,8 +297,7 @@ void SynEdit::SetText(std::string_view sjis) {
     replaced_ = {};
     seams_.clear();
     unscanned_.clear();
-    forLayout_.clear();
-    plainFrom_ = 0;
+    plain_.clear();
     breaks_.clear();
     settingText_ = true;
     // Scintilla wraps every line of an insertion at once when wrapping is on (seconds
@@ -329,6 +325,7 @@ void SynEdit::SetText(std::string_view sjis) {
         // the text, and offsets far down, are then found without reading from the start.
         index_.Learn({docLength, to});
     });
+    plain_ = {{0, DocLength()}};
     SendScintilla(SCI_SETWRAPMODE, wordWrap_ ? SC_WRAP_WORD : SC_WRAP_NONE);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     SendScintilla(SCI_EMPTYUNDOBUFFER);

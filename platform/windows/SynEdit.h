@@ -226,13 +226,15 @@ private:
     void HoldWrapping();
     void ResumeWrapping();
     void MoveUnscanned(bool insertion, long position, long length);
-    void MovePlainFrom(bool insertion, long position, long length);
-    void StylePlain(long from, long to);
+    long SkipStyled(long from, long to);
+    void StyleLinesForLayout(int firstLine, int lastLine);
+    long LineStartAt(long position) const;
+    long LineStartAfter(long position, long limit) const;
+    void NotePlain(bool insertion, long position, long length);
+    void RepaintRowsOf(long position);
     void StyleLine(int line);
     // Styles for the idle layout of text not shown yet (SynEditLayoutStyles.cpp).
     void StyleForLayout(long from, long to);
-    void StyleForLayoutLater(long from, long to);
-    void StyleSomeForLayout();
     std::pair<long, long> ShownStretch() const;
     static void AddStretch(std::vector<std::pair<long, long>>& stretches, long from, long to);
     static void RemoveStretch(std::vector<std::pair<long, long>>& stretches, long from, long to);
@@ -279,12 +281,9 @@ private:
     mutable std::vector<long> breaks_;  // positions of the display breaks, in order
     mutable std::pair<long, long> unscannedInsert_{0, 0};  // text put in, not searched yet
     std::vector<long> seams_;  // joints the user's edits made, looked at when the edit is done
-    std::vector<std::pair<long, long>> forLayout_;  // styled plain, to be styled for the layout
-    class QTimer* layoutStyler_ = nullptr;
+    // Text in Scintilla's plain style, not styled since it came in.
+    std::vector<std::pair<long, long>> plain_;
     std::vector<std::pair<long, long>> unscanned_;  // styled plain, URIs not searched yet
-    // Every style byte from here on is plain: text goes in plain, and nothing past here
-    // has been styled otherwise since the text was set.
-    long plainFrom_ = 0;
     bool settingText_ = false;
     bool composing_ = false;
     // Where the input method's uncommitted text stands in the document (UTF-8 bytes):

@@ -18,8 +18,9 @@ void SynEdit::OnModified(int position, int type, const char*, int length, int, i
     const auto pos = static_cast<std::size_t>(position), n = static_cast<std::size_t>(length);
     if (!settingText_) insertion ? index_.BeforeInsert(pos, n) : index_.BeforeDelete(pos, n);
     NoteBreaks(insertion, position, length);
-    if (!unscanned_.empty() || !forLayout_.empty()) MoveUnscanned(insertion, position, length);
-    MovePlainFrom(insertion, position, length);
+    if (!unscanned_.empty()) MoveUnscanned(insertion, position, length);
+    NotePlain(insertion, position, length);
+    if (wordWrap_ && !wrapHeld_ && !settingText_) RepaintRowsOf(position);
     if (mayHoldLoneLeads_ && !splicing_ && !(type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)))
         NoteSeam(insertion, position, length);
     if (settingText_ || composing_) return;
@@ -50,6 +51,21 @@ void SynEdit::ResumeWrapping() {
     wrapHeld_ = false;
     SendScintilla(SCI_SETWRAPMODE, wordWrap_ ? SC_WRAP_WORD : SC_WRAP_NONE);
     SendScintilla(SCI_SCROLLCARET);
+}
+
+// An edit styles its line afresh, and the style of every run after the edit may change
+// (styles go in turn from the line's start). Were any of those rows outside the area
+// Scintilla paints next, it would take the styling for a change of layout and lay out
+// again every line from the top of the view to the end of the memo: the line's rows, and
+// one more should it grow, are painted with the edit.
+void SynEdit::RepaintRowsOf(long position) {
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, position);
+    const long firstRow = SendScintilla(SCI_VISIBLEFROMDOCLINE, line) - SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long rows = SendScintilla(SCI_WRAPCOUNT, line) + 1;
+    const long rowHeight = SendScintilla(SCI_TEXTHEIGHT, line);
+    const QRect area(0, static_cast<int>(firstRow * rowHeight), viewport()->width(),
+                     static_cast<int>(rows * rowHeight));
+    if (area.intersects(viewport()->rect())) viewport()->update(area.intersected(viewport()->rect()));
 }
 
 // ---- lead bytes joined by the user's edits ------------------------------------------------

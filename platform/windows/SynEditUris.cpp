@@ -8,49 +8,94 @@
 // ---- URI styling -------------------------------------------------------------------------
 
 // Scintilla asks for styles from where styling stopped up to what it is about to show or
-// lay out; after a jump to the end of a large memo that is the whole text. Only the last
-// stretch is searched for URIs; what lies before it gets the plain style at once (and a
-// character apiece soon after when wrapped: StyleForLayoutLater) and is searched when it
-// comes into view (ScanVisibleLines).
+// lay out; after an edit near the start and a jump to the end of a large memo that is the
+// whole text. Only the last stretch is searched for URIs; what lies before it keeps the
+// styles it has (SkipStyled) and is searched when it comes into view (ScanVisibleLines).
+// Text never styled since it came in is left to the idle layout, which styles it as it
+// goes: Scintilla's mark of how far the text is styled goes back to where it starts.
 void SynEdit::OnStyleNeeded(int position) {
     constexpr long kSearchedAtOnce = 256 * 1024;
     const long endStyled = SendScintilla(SCI_GETENDSTYLED);
     int first = static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, endStyled));
     const int last = static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, static_cast<long>(position)));
-    if (position - endStyled > 2 * kSearchedAtOnce) {
-        const int plainTo = static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, position - kSearchedAtOnce));
-        const long from = SendScintilla(SCI_POSITIONFROMLINE, first);
-        const long to = SendScintilla(SCI_POSITIONFROMLINE, plainTo);
-        StylePlain(from, to);
-        AddStretch(unscanned_, from, to);
-        if (wordWrap_) StyleForLayoutLater(from, to);
-        first = plainTo;
+    const int top = static_cast<int>(SendScintilla(SCI_DOCLINEFROMVISIBLE, SendScintilla(SCI_GETFIRSTVISIBLELINE)));
+    long hold = -1;
+    // The view asks for the text up to what it shows; the idle layout, for the lines it is
+    // about to lay out, which are styled whatever their number.
+    const bool forTheView = last >= top;
+    if (forTheView && position - endStyled > 2 * kSearchedAtOnce) {
+        const int skipTo = static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, position - kSearchedAtOnce));
+        hold = SkipStyled(SendScintilla(SCI_POSITIONFROMLINE, first), SendScintilla(SCI_POSITIONFROMLINE, skipTo));
+        first = hold < 0 ? skipTo : std::max(skipTo, std::min(top, last));
     }
-    // Below the view only the idle layout asks: styled for it, and searched once shown.
+    // Lines shown are styled and searched; the others only for the layout, and searched
+    // once shown.
+    const int shownFrom = wordWrap_ ? top : first;
     const int shownTo = wordWrap_ ? LastShownLine() : last;
-    for (int line = first; line <= std::min(last, shownTo); ++line) StyleLine(line);
-    if (last > shownTo) {
-        const long from = SendScintilla(SCI_POSITIONFROMLINE, std::max(first, shownTo + 1));
-        const long to = last + 1 < SendScintilla(SCI_GETLINECOUNT) ? SendScintilla(SCI_POSITIONFROMLINE, last + 1) : DocLength();
-        SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(from), 0x1fL);
-        StyleForLayout(from, to);
-        AddStretch(unscanned_, from, to);
-    }
+    if (first < shownFrom) StyleLinesForLayout(first, std::min(last, shownFrom - 1));
+    for (int line = std::max(first, shownFrom); line <= std::min(last, shownTo); ++line) StyleLine(line);
+    if (last > shownTo) StyleLinesForLayout(std::max(first, shownTo + 1), last);
+    if (hold >= 0) SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(hold), 0x1fL);
 }
 
-// Scintilla sets style bytes one at a time, a third of a second for a 100 MB memo: the
-// bytes known to be plain already are only marked as styled.
-void SynEdit::StylePlain(long from, long to) {
-    const long plainFrom = std::clamp(plainFrom_, from, to);
+void SynEdit::StyleLinesForLayout(int firstLine, int lastLine) {
+    const long from = SendScintilla(SCI_POSITIONFROMLINE, firstLine);
+    const long to = lastLine + 1 < SendScintilla(SCI_GETLINECOUNT) ? SendScintilla(SCI_POSITIONFROMLINE, lastLine + 1)
+                                                                   : DocLength();
     SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(from), 0x1fL);
-    SendScintilla(SCI_SETSTYLING, static_cast<unsigned long>(plainFrom - from), kStyleText);
-    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(to), 0x1fL);
+    StyleForLayout(from, to);
+    AddStretch(unscanned_, from, to);
 }
 
-// Text put in is plain wherever it goes; a deletion draws what followed it back.
-void SynEdit::MovePlainFrom(bool insertion, long position, long length) {
-    if (position >= plainFrom_) return;
-    plainFrom_ = insertion ? plainFrom_ + length : std::max(position, plainFrom_ - length);
+// Marks [from, to) as styled without styling it: a line's styles depend on that line
+// alone, so they are still right for every line no edit touched, and its URIs are
+// searched again once it is shown. Text in Scintilla's plain style, put in since, is
+// styled now when there is little of it; the first large stretch of it (a memo just
+// opened, a large paste) is where the mark stays, returned; -1 when there is none.
+long SynEdit::SkipStyled(long from, long to) {
+    constexpr long kStyledAtOnce = 256 * 1024;
+    long hold = -1;
+    std::vector<std::pair<long, long>> plain;
+    for (const auto& [a, b] : plain_)
+        if (a < to && b > from) plain.emplace_back(std::max(a, from), std::min(b, to));
+    std::sort(plain.begin(), plain.end());
+    for (const auto& [a, b] : plain) {
+        if (b - a > kStyledAtOnce) {
+            hold = LineStartAt(a);
+            break;
+        }
+        const long lineFrom = LineStartAt(a), lineTo = LineStartAfter(b, to);
+        SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(lineFrom), 0x1fL);
+        StyleForLayout(lineFrom, lineTo);
+    }
+    AddStretch(unscanned_, from, hold < 0 ? to : hold);
+    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(to), 0x1fL);
+    return hold;
+}
+
+long SynEdit::LineStartAt(long position) const {
+    return SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, position));
+}
+
+// The start of the line after the one holding the byte before position, at most limit.
+long SynEdit::LineStartAfter(long position, long limit) const {
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, std::max(0L, position - 1));
+    const long next = line + 1 < SendScintilla(SCI_GETLINECOUNT) ? SendScintilla(SCI_POSITIONFROMLINE, line + 1)
+                                                                 : DocLength();
+    return std::min(next, limit);
+}
+
+// Text goes in with Scintilla's plain style; it is noted until its lines are styled.
+void SynEdit::NotePlain(bool insertion, long position, long length) {
+    constexpr std::size_t kMostNoted = 64;
+    MoveStretches(plain_, insertion, position, length);
+    if (!insertion || settingText_) return;
+    plain_.emplace_back(position, position + length);
+    if (plain_.size() > kMostNoted) {  // one stretch over them all is as good
+        long a = plain_.front().first, b = plain_.front().second;
+        for (const auto& [x, y] : plain_) a = std::min(a, x), b = std::max(b, y);
+        plain_ = {{a, b}};
+    }
 }
 
 int SynEdit::LastShownLine() const {
@@ -62,7 +107,6 @@ int SynEdit::LastShownLine() const {
 void SynEdit::ScanVisibleLines() {
     if (unscanned_.empty()) return;
     const auto [from, to] = ShownStretch();
-    RemoveStretch(forLayout_, from, to);  // styled by its runs now, never for the layout
     const long endStyled = SendScintilla(SCI_GETENDSTYLED);
     bool restyled = false;
     std::vector<std::pair<long, long>> left;
@@ -90,7 +134,6 @@ void SynEdit::ScanVisibleLines() {
 // again from its start (the styles Scintilla keeps move with the text by themselves).
 void SynEdit::MoveUnscanned(bool insertion, long position, long length) {
     MoveStretches(unscanned_, insertion, position, length);
-    MoveStretches(forLayout_, insertion, position, length);
 }
 
 void SynEdit::StyleLine(int line) {
@@ -112,7 +155,7 @@ void SynEdit::StyleLine(int line) {
     if (lineEnd - start > at)
         SetTextStyling(*this, std::string_view(text).substr(at), lineEnd - start - at, kStyleText,
                        kStyleTextBreak);
-    plainFrom_ = std::max(plainFrom_, lineEnd);
+    if (!plain_.empty()) RemoveStretch(plain_, start, lineEnd);
 }
 
 bool SynEdit::ActivateUriAt(const QPoint& point) {

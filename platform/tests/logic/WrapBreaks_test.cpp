@@ -64,22 +64,37 @@ TEST(WrapRuns, RunsCoverTheWholeLine) {
 
 namespace {
 
-// Styles in turn a character at a time, the same whether the text comes whole or in
-// pieces cut anywhere, even inside a character.
-TEST(StylesPerCharacter, AlternateByCharacterAcrossPieces) {
-    const std::string text = "aあb\r\n漢ｶ";
-    std::string whole;
-    char next = 'A';
-    StylesPerCharacter(text, 'A', 'B', &next, whole);
-    EXPECT_EQ(whole, "ABBBABABBBAAA");
-    EXPECT_EQ(next, 'B');
-    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
-        std::string first, second;
-        char carried = 'A';
-        StylesPerCharacter(std::string_view(text).substr(0, cut), 'A', 'B', &carried, first);
-        StylesPerCharacter(std::string_view(text).substr(cut), 'A', 'B', &carried, second);
-        EXPECT_EQ(first + second, whole) << cut;
+// Each line is styled by its runs afresh from the first style, its line end taking the
+// last run's style: a line gets the same bytes among others as alone.
+TEST(AppendLineRunStyles, EachLineByItsRunsAfresh) {
+    std::string styles;
+    AppendLineRunStyles("a\xE3\x81\x82\xE3\x80\x82" "b\r\n\xE6\xBC\xA2\xE5\xAD\x97", 'A', 'B', styles);
+    // a | あ。 | b, then CR LF; 漢 | 字 without a line end.
+    EXPECT_EQ(styles, "ABBBBBBAAA" "AAABBB");
+
+    const std::vector<std::string> lines = {
+        "日本語の文章、「括弧」と small kana ちょっと。\r\n", "\r\n",
+        "The quick brown fox\r\n", "ﾃｽﾄ abc 123\n", "末尾の行"};
+    std::string together, alone;
+    std::string all;
+    for (const std::string& l : lines) all += l;
+    AppendLineRunStyles(all, 'A', 'B', together);
+    for (const std::string& l : lines) {
+        std::size_t text = l.size();
+        while (text > 0 && (l[text - 1] == '\n' || l[text - 1] == '\r')) --text;
+        AppendRunStyles(std::string_view(l).substr(0, text), l.size(), 'A', 'B', alone);
     }
+    EXPECT_EQ(together, alone);
+    ASSERT_EQ(together.size(), all.size());
+}
+
+TEST(AppendRunStyles, AnEmptyLineAndALineEndAlone) {
+    std::string styles = "x";
+    AppendRunStyles("", 2, 'A', 'B', styles);
+    EXPECT_EQ(styles, "xAA");
+    styles.clear();
+    AppendRunStyles("ab cd", 3, 'A', 'B', styles);  // only the first bytes asked for
+    EXPECT_EQ(styles, "AAA");
 }
 
 }  // namespace

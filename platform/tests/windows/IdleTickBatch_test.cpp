@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/logic/Cp932.h"
 #include "platform/windows/IdleTickBatch.h"
 #include "platform/windows/SynEdit.h"
 
@@ -40,10 +41,11 @@ private:
     QWidget* viewport_;
 };
 
-// Lines of about three rows each in the test's view.
+// Lines of about three rows each in the test's view; Japanese text, so that the layout
+// measures it a character at a time.
 std::string LongLines(int count) {
     std::string line;
-    for (int word = 0; word < 8; ++word) line += "wrapped words ";
+    for (int word = 0; word < 8; ++word) line += "折り返す言葉 ";
     std::string text;
     for (int i = 0; i < count; ++i) text += line + std::to_string(i) + "\n";
     return text;
@@ -77,7 +79,7 @@ protected:
         QApplication::processEvents();
         // Every piece measured afresh, so the layout takes seconds, as a large memo's does.
         editor.SendScintilla(Sci::SCI_SETPOSITIONCACHE, 0L);
-        editor.SetText(LongLines(kLines));
+        editor.SetText(cp932::encode(LongLines(kLines)));
     }
 
     SynEdit editor;

@@ -69,6 +69,15 @@ public:
     SynEdit e;
 };
 
+// The style bytes of a line, from its start to the next line's.
+std::string LineStyles(const SynEdit& e, long line) {
+    std::string styles;
+    const long end = e.SendScintilla(Sci::SCI_POSITIONFROMLINE, line + 1);
+    for (long p = e.SendScintilla(Sci::SCI_POSITIONFROMLINE, line); p < end; ++p)
+        styles += static_cast<char>(e.SendScintilla(Sci::SCI_GETSTYLEAT, p));
+    return styles;
+}
+
 struct WrapCase {
     const char* name;
     const char* text;
@@ -104,8 +113,8 @@ TEST(SynEditWrap, JapaneseFillsRowsAsciiWordsStayWhole) {
     }
 }
 
-// Text far from where the memo was opened, styled for the idle layout after a jump to the
-// end, is wrapped by its runs once it is shown: English words stay whole there too.
+// Text far from where the memo was opened, styled by the idle layout after a jump to the
+// end, is styled and wrapped by its runs: English words stay whole there too.
 TEST(SynEditWrap, FarTextShownAfterAJumpWrapsByItsRuns) {
     std::string filler;
     while (filler.size() < 1500000) filler += "日本語のメモの行\r\n";
@@ -116,19 +125,19 @@ TEST(SynEditWrap, FarTextShownAfterAJumpWrapsByItsRuns) {
               "The");
     w.e.SetSelStart(w.e.TextLength());
     QApplication::processEvents();
-    // Soon after, the middle is styled for the layout: a style per character, in turn.
-    const long at = w.e.SendScintilla(Sci::SCI_POSITIONFROMLINE, middle);
-    auto styleAt = [&](long p) { return w.e.SendScintilla(Sci::SCI_GETSTYLEAT, p); };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return styleAt(at) != styleAt(at + 1); }));
-    EXPECT_NE(styleAt(at + 1), styleAt(at + 2));
+    // The layout reaches the middle: one run of ASCII words and blanks, one style.
+    const long after = w.e.SendScintilla(Sci::SCI_POSITIONFROMLINE, middle + 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.e.SendScintilla(Sci::SCI_GETENDSTYLED) >= after; }, 20000));
+    const std::string styles = LineStyles(w.e, middle);
+    EXPECT_EQ(styles, std::string(styles.size(), static_cast<char>(SynEdit::kStyleText)));
     w.e.SendScintilla(Sci::SCI_GOTOLINE, middle);
     QApplication::processEvents();
     EXPECT_EQ(w.Rows(middle),
               (std::vector<std::string>{"The quick brown ", "fox jumps over the ", "lazy dog"}));
 }
 
-// Text below the view is styled for the idle layout a character apiece; once scrolled
-// into view it is wrapped by its runs like the rest.
+// Text below the view is styled by its runs for the idle layout; once scrolled into view
+// it is wrapped by them like the rest.
 TEST(SynEditWrap, TextBelowTheViewWrapsByItsRunsOnceShown) {
     std::string filler;
     for (int i = 0; i < 300; ++i) filler += "日本語のメモの行\r\n";
@@ -181,6 +190,44 @@ TEST(SynEditWrap, JumpsToEitherEndShowTheCaretAndKeepTheLayoutDone) {
         QTest::qWait(20);
     }
     EXPECT_GT(rows(), lastLine) << "the lines were never wrapped";
+}
+
+// Text laid out in idle time is styled as it will be shown: showing it changes no style
+// byte, so its rows stay as laid out (a change there would lay out again all that follows).
+TEST(SynEditWrap, TextLaidOutBelowTheViewKeepsItsStylesWhenShown) {
+    std::string text;
+    for (int i = 0; i < 400; ++i) text += "メモ: the quick brown fox、「括弧」と小さいちょっと。\r\n";
+    WrappingEditor w(text.c_str(), 20);
+    const long below = 300;
+    ASSERT_TRUE(QTest::qWaitFor([&] {  // the idle layout reached the line
+        return w.e.SendScintilla(Sci::SCI_GETENDSTYLED) > w.e.SendScintilla(Sci::SCI_POSITIONFROMLINE, below + 1);
+    }));
+    const std::string laidOut = LineStyles(w.e, below);
+    w.e.SendScintilla(Sci::SCI_GOTOLINE, below);
+    QApplication::processEvents();
+    EXPECT_EQ(LineStyles(w.e, below), laidOut);
+    EXPECT_EQ(LineStyles(w.e, below), LineStyles(w.e, 0)) << "the same text, styled alike";
+}
+
+// Typing at the start and jumping to the end of a large memo leaves the styles of the
+// lines in between as they were: they are not styled again, so the key after the jump
+// does not wait for that.
+TEST(SynEditWrap, AJumpOverTextKeepsItsStyles) {
+    std::string text;
+    while (text.size() < 3000000) text += "日本語のメモ and English words、「括弧」。\r\n";
+    WrappingEditor w(text.c_str(), 20);
+    const long middle = w.e.SendScintilla(Sci::SCI_GETLINECOUNT) / 2;
+    w.e.SendScintilla(Sci::SCI_GOTOLINE, middle);
+    QApplication::processEvents();
+    const std::string shown = LineStyles(w.e, middle);
+    ASSERT_NE(shown.find(static_cast<char>(SynEdit::kStyleTextBreak)), std::string::npos);
+    w.e.SetSelStart(0);
+    QApplication::processEvents();
+    QTest::keyClicks(&w.e, "a");
+    QTest::keyClick(&w.e, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(LineStyles(w.e, middle), shown);
+    QTest::qWait(50);
+    EXPECT_EQ(LineStyles(w.e, middle), shown);
 }
 
 }  // namespace

@@ -542,9 +542,10 @@ TEST_F(FarUriTest, FarTextIsStyledWhenShown) {
     EXPECT_EQ(StyleAt(4), SynEdit::kStyleText);
 }
 
-// Text styled once it was shown is styled plain again when a later jump passes it: a
-// stretch is taken as plain without being styled only when nothing styled it before.
-TEST_F(FarUriTest, AJumpOverTextShownBeforeStylesItPlainUntilItIsShownAgain) {
+// Text styled once it was shown keeps its styles when an edit above it and a later jump
+// pass it: a line's styles depend on that line alone, so its URI is still one, and the
+// jump styles nothing between.
+TEST_F(FarUriTest, AJumpOverTextShownBeforeKeepsItsStyles) {
     const std::string text = filler + uri + filler;
     e.SetText(text);
     const long long middle = static_cast<long long>(filler.size()) + 6;
@@ -555,7 +556,9 @@ TEST_F(FarUriTest, AJumpOverTextShownBeforeStylesItPlainUntilItIsShownAgain) {
     const long long end = static_cast<long long>(text.size()) + 1;
     e.SetSelStart(end);
     EXPECT_EQ(StyleAt(end - 1), SynEdit::kStyleText);
-    EXPECT_EQ(StyleAt(middle + 1), SynEdit::kStyleText);
+    EXPECT_EQ(StyleAt(middle + 1), SynEdit::kStyleUri);
+    EXPECT_LT(e.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), static_cast<long>(middle))
+        << "the jump styled the text it passed";
     e.SetSelStart(middle + 1);
     EXPECT_EQ(StyleAt(middle + 1), SynEdit::kStyleUri);
 }
