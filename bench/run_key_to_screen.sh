@@ -13,7 +13,7 @@ build=$(cd "${1:-$here/../build}" && pwd)
 export QUILLORA_BIN=$build/Quillora
 runs=${RUNS:-7}
 work=$(mktemp -d)
-trap 'rm -rf "$work"; [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null' EXIT
+trap 'tail -n 3 "$work"/*.stderr 2>/dev/null; rm -rf "$work"; [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null' EXIT
 cc -O2 -o "$work/key_to_screen" "$here/key_to_screen.c" -lX11 -lXtst
 
 # The memos: short Japanese lines (UTF-8 for the peers, Shift_JIS for ours).
@@ -73,7 +73,7 @@ one() {
       cmd=(featherpad "$work/$memo.utf8")
       [ "$place" = middle ] && cmd=(featherpad "+$middle,0" "$work/$memo.utf8") ;;
   esac
-  XDG_RUNTIME_DIR="$dir" XDG_CONFIG_HOME="$dir" XDG_STATE_HOME="$dir" "${cmd[@]}" >/dev/null 2>&1 &
+  XDG_RUNTIME_DIR="$dir" XDG_CONFIG_HOME="$dir" XDG_STATE_HOME="$dir" "${cmd[@]}" >/dev/null 2>"$work/$editor.stderr" &
   local pid=$! win=
   local opened=$(date +%s.%N)
   for _ in $(seq 1 3000); do
@@ -81,7 +81,7 @@ one() {
     [ -n "$win" ] && break
     sleep 0.02
   done
-  [ -z "$win" ] && { echo "$editor: no window within 60 s"; kill -9 "$pid"; return; }
+  [ -z "$win" ] && { echo "$editor: no window within 60 s"; kill -9 "$pid" 2>/dev/null || true; return; }
   local mapped; mapped=$(awk -v a="$opened" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
   xdotool windowsize "$win" 1000 700 windowmove "$win" 0 0 windowfocus --sync "$win" 2>/dev/null || true
   settle "$pid"

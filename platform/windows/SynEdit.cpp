@@ -137,6 +137,7 @@ SynEdit::SynEdit(QWidget* parent)
         ScanVisibleLines();
         if (updated & (SC_UPDATE_V_SCROLL | SC_UPDATE_H_SCROLL)) emit Scrolled();
     });
+    SetPreeditIndicatorLooks();  // set while the text is empty: setting them lays out every line
     SetGutter(true, 25, false);
     ApplyScrollBars();
     // The wrapped layout of a large memo runs in idle time for seconds; its steps are

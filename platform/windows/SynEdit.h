@@ -212,6 +212,7 @@ private:
     void PutBackSelection();
     void ReplaceUnrecorded(long start, long end, const std::string& utf8);
     void DrawPreeditLooks(const QInputMethodEvent& e);
+    void SetPreeditIndicatorLooks();
     void AwaitInputMethod();
     void NoteAnswer(bool commit);
     std::string SelectionUtf8() const;
@@ -286,6 +287,8 @@ private:
     std::vector<std::pair<long, long>> unscanned_;  // styled plain, URIs not searched yet
     bool settingText_ = false;
     bool composing_ = false;
+    bool preeditLooksSet_ = false;
+    QColor preeditUnderline_;  // the colour the composition's underlines were set to
     // Where the input method's uncommitted text stands in the document (UTF-8 bytes):
     // shown, but no part of the memo until it is committed.
     long preeditFrom_ = 0;

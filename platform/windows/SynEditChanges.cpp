@@ -54,17 +54,20 @@ void SynEdit::ResumeWrapping() {
 }
 
 // An edit styles its line afresh, and the style of every run after the edit may change
-// (styles go in turn from the line's start). Were any of those rows outside the area
-// Scintilla paints next, it would take the styling for a change of layout and lay out
-// again every line from the top of the view to the end of the memo: the line's rows, and
-// one more should it grow, are painted with the edit.
+// (styles go in turn from the line's start), its line end included, which Scintilla
+// counts as reaching the next line. Were any of those rows outside the area Scintilla
+// paints next, it would take the styling for a change of layout and lay out again every
+// line from the top of the view to the end of the memo: the rows of the line and of the
+// next, and one more should the line grow, are painted with the edit.
 void SynEdit::RepaintRowsOf(long position) {
     const long line = SendScintilla(SCI_LINEFROMPOSITION, position);
-    const long firstRow = SendScintilla(SCI_VISIBLEFROMDOCLINE, line) - SendScintilla(SCI_GETFIRSTVISIBLELINE);
-    const long rows = SendScintilla(SCI_WRAPCOUNT, line) + 1;
+    const long top = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long firstRow = SendScintilla(SCI_VISIBLEFROMDOCLINE, line) - top;
+    const long endRow = SendScintilla(SCI_VISIBLEFROMDOCLINE, line + 1) +
+                        SendScintilla(SCI_WRAPCOUNT, line + 1) + 1 - top;
     const long rowHeight = SendScintilla(SCI_TEXTHEIGHT, line);
     const QRect area(0, static_cast<int>(firstRow * rowHeight), viewport()->width(),
-                     static_cast<int>(rows * rowHeight));
+                     static_cast<int>((endRow - firstRow) * rowHeight));
     if (area.intersects(viewport()->rect())) viewport()->update(area.intersected(viewport()->rect()));
 }
 

@@ -167,11 +167,13 @@ void SynEdit::ReplaceUnrecorded(long start, long end, const std::string& utf8) {
 
 // ---- the composition's looks ----------------------------------------------------------------
 
-// The looks the input method gives: each segment underlined on its own, the one being
-// converted in the colours it names. An input method that names none gets the whole
-// composition underlined.
-void SynEdit::DrawPreeditLooks(const QInputMethodEvent& e) {
+// Setting an indicator's look makes Scintilla lay out every line again (seconds in a large
+// wrapped memo), so the looks are set only when they change, not at each composition step.
+void SynEdit::SetPreeditIndicatorLooks() {
     const QColor text = textLook_.fore.isValid() ? textLook_.fore : palette().color(QPalette::Text);
+    if (preeditLooksSet_ && preeditUnderline_ == text) return;
+    preeditLooksSet_ = true;
+    preeditUnderline_ = text;
     for (int indicator : {kUnderline, kUnderlineNext}) {
         SendScintilla(SCI_INDICSETSTYLE, indicator, INDIC_COMPOSITIONTHIN);
         SendScintilla(SCI_INDICSETFORE, indicator, text);
@@ -183,6 +185,13 @@ void SynEdit::DrawPreeditLooks(const QInputMethodEvent& e) {
     SendScintilla(SCI_INDICSETSTYLE, kForeground, INDIC_TEXTFORE);
     for (int indicator : {kBackground, kForeground})
         SendScintilla(SCI_INDICSETFLAGS, indicator, SC_INDICFLAG_VALUEBEFORE);
+}
+
+// The looks the input method gives: each segment underlined on its own, the one being
+// converted in the colours it names. An input method that names none gets the whole
+// composition underlined.
+void SynEdit::DrawPreeditLooks(const QInputMethodEvent& e) {
+    SetPreeditIndicatorLooks();
     for (int indicator = INDIC_IME; indicator <= INDIC_IME_MAX; ++indicator) {
         SendScintilla(SCI_SETINDICATORCURRENT, indicator);
         SendScintilla(SCI_INDICATORCLEARRANGE, preeditFrom_, preeditLength_);

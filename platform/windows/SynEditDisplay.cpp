@@ -31,6 +31,7 @@ void SynEdit::SetTextLook(const Look& look) {
     SendScintilla(SCI_STYLECLEARALL);
     SetStyle(*this, kStyleText, look, look.back);
     SendScintilla(SCI_SETCARETFORE, look.fore);
+    SetPreeditIndicatorLooks();  // underlined in the text's colour
     UpdateGutterWidth();
 }
 

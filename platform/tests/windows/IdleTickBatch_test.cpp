@@ -12,34 +12,13 @@
 #include <string>
 
 #include "platform/logic/Cp932.h"
+#include "platform/tests/windows/IdleSteps.h"
 #include "platform/windows/IdleTickBatch.h"
 #include "platform/windows/SynEdit.h"
 
 namespace {
 
 using Sci = QsciScintillaBase;
-
-// Counts the idle steps the editor's Scintilla object takes and the repaints of its view.
-class StepCounter : public QObject {
-public:
-    explicit StepCounter(QWidget* viewport) : viewport_(viewport) { qApp->installEventFilter(this); }
-    ~StepCounter() override { qApp->removeEventFilter(this); }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched == viewport_) ++paints;
-        auto* timer = qobject_cast<QTimer*>(watched);
-        if (event->type() == QEvent::Timer && timer && timer->parent() &&
-            qstrcmp(timer->parent()->metaObject()->className(), "QsciScintillaQt") == 0)
-            ++steps;
-        return false;
-    }
-
-    int steps = 0;
-    int paints = 0;
-
-private:
-    QWidget* viewport_;
-};
 
 // Lines of about three rows each in the test's view; Japanese text, so that the layout
 // measures it a character at a time.
@@ -49,21 +28,6 @@ std::string LongLines(int count) {
     std::string text;
     for (int i = 0; i < count; ++i) text += line + std::to_string(i) + "\n";
     return text;
-}
-
-// Waits until the editor has taken no idle step for a while.
-void WaitForIdleLayout(const StepCounter& counter) {
-    QElapsedTimer sinceStep, overall;
-    sinceStep.start();
-    overall.start();
-    int seen = -1;
-    while (sinceStep.elapsed() < 500 && overall.elapsed() < 120000) {
-        QTest::qWait(20);
-        if (counter.steps != seen) {
-            seen = counter.steps;
-            sinceStep.restart();
-        }
-    }
 }
 
 constexpr int kLines = 8000;

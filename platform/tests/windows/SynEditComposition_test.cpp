@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/logic/Cp932.h"
+#include "platform/tests/windows/IdleSteps.h"
 #include "platform/windows/SynEdit.h"
 
 namespace {
@@ -175,6 +176,33 @@ TEST(SynEditComposition, TheFocusedSegmentIsDrawnInItsOwnColours) {
     }
     GiveUp(e);
     EXPECT_EQ(e.Text(), "");
+}
+
+// Each step of a composition draws it, which must not make Scintilla lay out every line
+// of a large wrapped memo again: only the line composed in is laid out.
+TEST(SynEditComposition, ComposingInALargeWrappedMemoLaysOutOnlyItsLine) {
+    SynEdit e;
+    e.SetWordWrap(true);
+    e.resize(400, 300);
+    e.show();
+    QApplication::processEvents();
+    e.SendScintilla(QsciScintillaBase::SCI_SETPOSITIONCACHE, 0L);  // a layout of seconds
+    std::string line;
+    for (int word = 0; word < 8; ++word) line += "折り返す言葉 ";
+    std::string text;
+    for (int i = 0; i < 8000; ++i) text += line + "\r\n";
+    e.SetText(Sjis(text.c_str()));
+    StepCounter counter(e.viewport());
+    WaitForIdleLayout(counter);
+    ASSERT_GT(counter.steps, 20) << "the layout took steps of its own";
+    const int stepsBefore = counter.steps;
+    for (const char* preedit : {"か", "かん", "かんじ", "漢字"}) {
+        Compose(e, QString::fromUtf8(preedit));
+        QApplication::processEvents();
+    }
+    CommitText(e, QString::fromUtf8("漢字"));
+    WaitForIdleLayout(counter);
+    EXPECT_LE(counter.steps - stepsBefore, 10);
 }
 
 }  // namespace
