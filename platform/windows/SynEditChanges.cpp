@@ -60,11 +60,13 @@ void SynEdit::ResumeWrapping() {
 // line from the top of the view to the end of the memo: the rows of the line and of the
 // next, and one more should the line grow, are painted with the edit.
 void SynEdit::RepaintRowsOf(long position) {
+    constexpr long kSpareRows = 4;  // the growth, and the rows of a last line
     const long line = SendScintilla(SCI_LINEFROMPOSITION, position);
+    const long lastLine = SendScintilla(SCI_GETLINECOUNT) - 1;
     const long top = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    // Rows as laid out so far (SCI_WRAPCOUNT would lay the line out, here in mid-edit).
     const long firstRow = SendScintilla(SCI_VISIBLEFROMDOCLINE, line) - top;
-    const long endRow = SendScintilla(SCI_VISIBLEFROMDOCLINE, line + 1) +
-                        SendScintilla(SCI_WRAPCOUNT, line + 1) + 1 - top;
+    const long endRow = SendScintilla(SCI_VISIBLEFROMDOCLINE, std::min(line + 2, lastLine)) + kSpareRows - top;
     const long rowHeight = SendScintilla(SCI_TEXTHEIGHT, line);
     const QRect area(0, static_cast<int>(firstRow * rowHeight), viewport()->width(),
                      static_cast<int>((endRow - firstRow) * rowHeight));
