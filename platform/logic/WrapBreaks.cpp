@@ -59,24 +59,35 @@ bool MayBreakBetween(char32_t before, char32_t after) {
     return !noBreakBefore.Has(after) && !noBreakAfter.Has(before);
 }
 
-}  // namespace
-
-
-// Runs as WrapRuns finds them, without a list: the idle layout styles whole memos so.
-void AppendRunStyles(std::string_view text, std::size_t length, char a, char b, std::string& styles) {
-    const std::size_t first = styles.size();
-    const std::string_view part = text.substr(0, std::min(text.size(), length));
-    const auto* p = reinterpret_cast<const unsigned char*>(part.data());
-    char current = a;
+// Calls take with the length of each run in turn (see WrapRuns); no list is made, as the
+// idle layout styles whole memos by their runs.
+template <class Take>
+void ForEachRun(std::string_view utf8, Take take) {
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    std::size_t runStart = 0;
     char32_t previous = 0;
-    for (std::size_t i = 0; i < part.size();) {
-        cp932::detail::Utf8Char c = cp932::detail::readUtf8(p + i, part.size() - i);
+    for (std::size_t i = 0; i < utf8.size();) {
+        cp932::detail::Utf8Char c = cp932::detail::readUtf8(p + i, utf8.size() - i);
         if (c.length == 0) c = {0xFFFD, 1};  // a malformed byte: an ordinary character
-        if (i > 0 && MayBreakBetween(previous, c.cp)) current = current == a ? b : a;
+        if (i > 0 && MayBreakBetween(previous, c.cp)) {
+            take(i - runStart);
+            runStart = i;
+        }
         previous = c.cp;
-        styles.append(static_cast<std::size_t>(c.length), current);
         i += static_cast<std::size_t>(c.length);
     }
+    if (utf8.size() > runStart) take(utf8.size() - runStart);
+}
+
+}  // namespace
+
+void AppendRunStyles(std::string_view text, std::size_t length, char a, char b, std::string& styles) {
+    const std::size_t first = styles.size();
+    char current = a;
+    ForEachRun(text.substr(0, std::min(text.size(), length)), [&](std::size_t run) {
+        styles.append(run, current);
+        current = current == a ? b : a;
+    });
     const char last = styles.size() > first ? styles.back() : a;
     styles.append(length - (styles.size() - first), last);
 }
@@ -95,19 +106,6 @@ void AppendLineRunStyles(std::string_view utf8Lines, char a, char b, std::string
 
 std::vector<std::size_t> WrapRuns(std::string_view utf8) {
     std::vector<std::size_t> runs;
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-    std::size_t runStart = 0;
-    char32_t previous = 0;
-    for (std::size_t i = 0; i < utf8.size();) {
-        cp932::detail::Utf8Char c = cp932::detail::readUtf8(p + i, utf8.size() - i);
-        if (c.length == 0) c = {0xFFFD, 1};  // a malformed byte: an ordinary character
-        if (i > 0 && MayBreakBetween(previous, c.cp)) {
-            runs.push_back(i - runStart);
-            runStart = i;
-        }
-        previous = c.cp;
-        i += static_cast<std::size_t>(c.length);
-    }
-    if (utf8.size() > runStart) runs.push_back(utf8.size() - runStart);
+    ForEachRun(utf8, [&](std::size_t run) { runs.push_back(run); });
     return runs;
 }
