@@ -125,8 +125,9 @@ SynEdit::SynEdit(QWidget* parent)
     SendScintilla(SCI_SETMARGINWIDTHN, 1, 0L);
     SendScintilla(SCI_SETMARGINWIDTHN, 2, 0L);
     SendScintilla(SCI_SETTABINDENTS, 0);
-    // Wrapped text is measured a character at a time (WrapStyling.h, SynEditLayoutStyles.cpp);
-    // a memo uses a few thousand characters in two styles, more than the default 1024 places.
+    // Wrapped text is measured a wrap run at a time (WrapStyling.h, SynEditLayoutStyles.cpp),
+    // and Japanese runs are mostly one character: a memo uses a few thousand of them in two
+    // styles, more than the default 1024 places.
     SendScintilla(SCI_SETPOSITIONCACHE, 65536L);
     SendScintilla(SCI_SETUSETABS, 1);
     setAcceptDrops(true);

@@ -284,7 +284,7 @@ private:
     std::vector<long> seams_;  // joints the user's edits made, looked at when the edit is done
     // Text in Scintilla's plain style, not styled since it came in.
     std::vector<std::pair<long, long>> plain_;
-    std::vector<std::pair<long, long>> unscanned_;  // styled plain, URIs not searched yet
+    std::vector<std::pair<long, long>> unscanned_;  // styled without a search for URIs
     bool settingText_ = false;
     bool composing_ = false;
     bool preeditLooksSet_ = false;
