@@ -59,7 +59,14 @@ int main(int argc, char **argv) {
     double *times = calloc(runs, sizeof *times);
     for (int i = 0; i < runs; ++i) {
         usleep(400 * 1000);  /* the editor settles after the key before */
-        XImage *before = XGetImage(d, w, 0, 0, width, height, AllPlanes, ZPixmap);
+        /* After a pause the first reads of the window took 20-30 ms each here, for every
+         * editor alike, and the first key timed looked 30-40 ms slower than the next: the
+         * reads are warmed up before the key, and the last one is the picture. */
+        XImage *before = NULL;
+        for (int warm = 0; warm < 3; ++warm) {
+            if (before) XDestroyImage(before);
+            before = XGetImage(d, w, 0, 0, width, height, AllPlanes, ZPixmap);
+        }
         if (!before || before->bits_per_pixel != 32) {
             fprintf(stderr, "needs a window of 32 bits a pixel\n");
             return 1;

@@ -136,8 +136,10 @@ SynEdit::SynEdit(QWidget* parent)
     connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, &SynEdit::OnStyleNeeded);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         ScanVisibleLines();
+        CheckGaps(updated & SC_UPDATE_SELECTION);
         if (updated & (SC_UPDATE_V_SCROLL | SC_UPDATE_H_SCROLL)) emit Scrolled();
     });
+    InstallGapMover();
     SetPreeditIndicatorLooks();  // set while the text is empty: setting them lays out every line
     SetGutter(true, 25, false);
     ApplyScrollBars();
@@ -150,13 +152,16 @@ SynEdit::SynEdit(QWidget* parent)
 // ---- reading the document ----------------------------------------------------------------
 
 const char* SynEdit::Buffer() const {
-    return static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    const auto* buffer = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    CheckGaps(false);  // the text's gap is at the end now
+    return buffer;
 }
 
 long SynEdit::DocLength() const { return SendScintilla(SCI_GETLENGTH); }
 
 std::string_view SynEdit::RangeView(long start, long end) const {
     if (end <= start) return {};
+    NoteLongRead(end - start);
     auto p = reinterpret_cast<const char*>(
         SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
     return std::string_view(p, static_cast<std::size_t>(end - start));

@@ -17,6 +17,7 @@
 #include <QList>
 #include <QPoint>
 #include <QStringList>
+#include <QTimer>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -233,6 +234,13 @@ private:
     long LineStartAfter(long position, long limit) const;
     void NotePlain(bool insertion, long position, long length);
     void RepaintRowsOf(long position);
+    // Scintilla's buffer gaps, moved to the caret at rest (SynEditGaps.cpp).
+    void InstallGapMover();
+    void NoteGaps(bool insertion, long position, long length);
+    void CheckGaps(bool caretMoved) const;
+    void NoteLongRead(long length) const;
+    bool CanMoveGaps() const;
+    void MoveGapsToCaret();
     void StyleLine(int line);
     // Styles for the idle layout of text not shown yet (SynEditLayoutStyles.cpp).
     void StyleForLayout(long from, long to);
@@ -286,6 +294,8 @@ private:
     std::vector<std::pair<long, long>> plain_;
     std::vector<std::pair<long, long>> unscanned_;  // styled without a search for URIs
     bool settingText_ = false;
+    long styleGap_ = 0;  // where the last edit left the gap of Scintilla's style buffer
+    mutable QTimer gapTimer_;
     bool composing_ = false;
     bool preeditLooksSet_ = false;
     QColor preeditUnderline_;  // the colour the composition's underlines were set to

@@ -20,6 +20,7 @@ void SynEdit::OnModified(int position, int type, const char*, int length, int, i
     NoteBreaks(insertion, position, length);
     if (!unscanned_.empty()) MoveUnscanned(insertion, position, length);
     NotePlain(insertion, position, length);
+    NoteGaps(insertion, position, length);
     if (wordWrap_ && !wrapHeld_ && !settingText_) RepaintRowsOf(position);
     if (mayHoldLoneLeads_ && !splicing_ && !(type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)))
         NoteSeam(insertion, position, length);
