@@ -2,10 +2,10 @@
 # Key-to-screen latency beside Geany and FeatherPad, in one run: the time from an XTest key
 # press to the first change of the pixels it makes (bench/key_to_screen.c), in a 1 KB memo
 # and at the start, middle and end of a 50 MB memo with wrapping on, and at the start and
-# end of a memo that is one line of 16 MB (wrapping on). Each editor opens
+# end of a memo that is one line of 16 MB, with wrapping on and off. Each editor opens
 # each case fresh, waits until it has settled (no CPU time for half a second), and takes
 # $RUNS keys (default 7) 0.4 s apart; the editors take turns case by case.
-# Usage: [CASES="small start,large end"] bench/run_key_to_screen.sh [BUILD-DIR]   (needs xvfb, xdotool, libxtst-dev,
+# Usage: [CASES="small start,large end,longline end nowrap"] bench/run_key_to_screen.sh [BUILD-DIR]   (needs xvfb, xdotool, libxtst-dev,
 # geany and featherpad; runs on its own Xvfb display)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -52,9 +52,10 @@ settle() {  # waits until the process has used no CPU for half a second (60 s at
   done
 }
 
-# one EDITOR MEMO PLACE: prints the median key-to-screen time.
+# one EDITOR MEMO PLACE [nowrap]: prints the median key-to-screen time.
 one() {
-  local editor=$1 memo=$2 place=$3 dir="$work/run" lines
+  local editor=$1 memo=$2 place=$3 wrap=1 dir="$work/run" lines
+  [ "${4:-}" = nowrap ] && wrap=0
   rm -rf "$dir"; mkdir -p "$dir"
   lines=$(cat "$work/$memo.lines")
   local middle=$((lines / 2)) cmd
@@ -63,13 +64,15 @@ one() {
       cp "$QUILLORA_BIN" "$dir/Quillora"; cp "$work/$memo.sjis" "$dir/output.txt"
       local start=0 size; size=$(stat -c %s "$dir/output.txt")
       [ "$place" = middle ] && start=$((size / 2))
-      printf '[Quillora]\r\nWordWrap=1\r\nAutoBackUp=0\r\nStartCursor=%s\r\n' "$start" > "$dir/Quillora.ini"
+      printf '[Quillora]\r\nWordWrap=%s\r\nAutoBackUp=0\r\nStartCursor=%s\r\n' "$wrap" "$start" > "$dir/Quillora.ini"
       cmd=("$dir/Quillora") ;;
     geany)
-      printf '[geany]\nline_wrapping=true\n' > "$dir/geany.conf"
+      printf '[geany]\nline_wrapping=%s\n' "$([ $wrap = 1 ] && echo true || echo false)" > "$dir/geany.conf"
       cmd=(geany -c "$dir" -i -n -p -s -m "$work/$memo.utf8")
       [ "$place" = middle ] && cmd+=(--line="$middle") ;;
     featherpad)
+      mkdir -p "$dir/featherpad"
+      [ $wrap = 0 ] && printf '[text]\nnoWrap=true\n' > "$dir/featherpad/fp.conf"
       cmd=(featherpad "$work/$memo.utf8")
       [ "$place" = middle ] && cmd=(featherpad "+$middle,0" "$work/$memo.utf8") ;;
   esac
@@ -92,11 +95,12 @@ one() {
   settle "$pid"
   local median
   median=$("$work/key_to_screen" "$win" "$runs" | awk '/median/ { print $2 }')
-  printf '%-10s %-8s %-6s window %5s s, key to screen %s ms\n' "$editor" "$memo" "$place" "$mapped" "$median"
+  printf '%-10s %-8s %-6s %-6s window %5s s, key to screen %s ms\n' "$editor" "$memo" "$place" \
+    "$([ $wrap = 1 ] && echo wrap || echo nowrap)" "$mapped" "$median"
   kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
 }
 
-cases=${CASES:-"small start,large start,large middle,large end,longline start,longline end"}
+cases=${CASES:-"small start,large start,large middle,large end,longline start,longline end,longline start nowrap,longline end nowrap"}
 IFS=, read -ra chosen <<< "$cases"
 for case in "${chosen[@]}"; do
   for editor in quillora geany featherpad; do
