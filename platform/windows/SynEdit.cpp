@@ -144,8 +144,9 @@ SynEdit::SynEdit(QWidget* parent)
     SetGutter(true, 25, false);
     ApplyScrollBars();
     // The wrapped layout of a large memo runs in idle time for seconds; its steps are
-    // batched so the view is repainted a few dozen times a second, not after every step.
-    constexpr int kIdleSliceMs = 40;
+    // batched so the view is repainted a few dozen times a second, not after every step,
+    // in slices short enough that a key coming during one shows within 50 ms.
+    constexpr int kIdleSliceMs = 20;
     IdleTickBatch::Install(kIdleSliceMs);
 }
 

@@ -228,7 +228,7 @@ private:
     void HoldWrapping();
     void ResumeWrapping();
     void MoveUnscanned(bool insertion, long position, long length);
-    long SkipStyled(long from, long to);
+    long SkipStyled(long from, long to, bool mayHold);
     void StyleLinesForLayout(int firstLine, int lastLine);
     long LineStartAt(long position) const;
     long LineStartAfter(long position, long limit) const;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/logic/UriScanner.h"
+#include "platform/windows/IdleTickBatch.h"
 #include "platform/windows/SynEdit.h"
 #include "platform/windows/WrapStyling.h"
 
@@ -11,8 +12,9 @@
 // lay out; after an edit near the start and a jump to the end of a large memo that is the
 // whole text. Only the last stretch is searched for URIs; what lies before it keeps the
 // styles it has (SkipStyled) and is searched when it comes into view (ScanVisibleLines).
-// Text never styled since it came in is left to the idle layout, which styles it as it
-// goes: Scintilla's mark of how far the text is styled goes back to where it starts.
+// Text never styled since it came in is styled for the idle layout, which asks for it as
+// it goes; the view leaves it to the layout, and Scintilla's mark of how far the text is
+// styled goes back to where it starts.
 void SynEdit::OnStyleNeeded(int position) {
     constexpr long kSearchedAtOnce = 256 * 1024;
     const long endStyled = SendScintilla(SCI_GETENDSTYLED);
@@ -20,12 +22,13 @@ void SynEdit::OnStyleNeeded(int position) {
     const int last = static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, static_cast<long>(position)));
     const int top = static_cast<int>(SendScintilla(SCI_DOCLINEFROMVISIBLE, SendScintilla(SCI_GETFIRSTVISIBLELINE)));
     long hold = -1;
-    // The view asks for the text up to what it shows; the idle layout, for the lines it is
-    // about to lay out, which are styled whatever their number.
-    const bool forTheView = last >= top;
-    if (forTheView && position - endStyled > 2 * kSearchedAtOnce) {
+    if (position - endStyled > 2 * kSearchedAtOnce) {
+        // The idle layout lays out every line it asks for, above the view or below it:
+        // none of them may be left plain.
+        const bool forTheView = !IdleTickBatch::InIdleWork();
         const int skipTo = static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, position - kSearchedAtOnce));
-        hold = SkipStyled(SendScintilla(SCI_POSITIONFROMLINE, first), SendScintilla(SCI_POSITIONFROMLINE, skipTo));
+        hold = SkipStyled(SendScintilla(SCI_POSITIONFROMLINE, first), SendScintilla(SCI_POSITIONFROMLINE, skipTo),
+                          forTheView);
         first = hold < 0 ? skipTo : std::max(skipTo, std::min(top, last));
     }
     // Lines shown are styled and searched; the others only for the layout, and searched
@@ -50,9 +53,10 @@ void SynEdit::StyleLinesForLayout(int firstLine, int lastLine) {
 // Marks [from, to) as styled without styling it: a line's styles depend on that line
 // alone, so they are still right for every line no edit touched, and its URIs are
 // searched again once it is shown. Text in Scintilla's plain style, put in since, is
-// styled now when there is little of it; the first large stretch of it (a memo just
-// opened, a large paste) is where the mark stays, returned; -1 when there is none.
-long SynEdit::SkipStyled(long from, long to) {
+// styled now when there is little of it or when no stretch may be held; otherwise the
+// first large stretch of it (a memo just opened, a large paste) is where the mark
+// stays, returned; -1 when there is none.
+long SynEdit::SkipStyled(long from, long to, bool mayHold) {
     constexpr long kStyledAtOnce = 256 * 1024;
     long hold = -1;
     std::vector<std::pair<long, long>> plain;
@@ -60,7 +64,7 @@ long SynEdit::SkipStyled(long from, long to) {
         if (a < to && b > from) plain.emplace_back(std::max(a, from), std::min(b, to));
     std::sort(plain.begin(), plain.end());
     for (const auto& [a, b] : plain) {
-        if (b - a > kStyledAtOnce) {
+        if (mayHold && b - a > kStyledAtOnce) {
             hold = LineStartAt(a);
             break;
         }

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "platform/windows/IdleTickBatch.h"
+
 // Counts the idle steps the editor's Scintilla object takes and the repaints of its view.
 class StepCounter : public QObject {
 public:
@@ -16,7 +18,9 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && watched == viewport_) ++paints;
         auto* timer = qobject_cast<QTimer*>(watched);
-        if (event->type() == QEvent::Timer && timer && timer->parent() &&
+        // A tick of the idle timer is a step when it is run: ticks that come while input
+        // goes on, or between slices, are put off.
+        if (event->type() == QEvent::Timer && IdleTickBatch::InIdleWork() && timer && timer->parent() &&
             qstrcmp(timer->parent()->metaObject()->className(), "QsciScintillaQt") == 0)
             ++steps;
         return false;

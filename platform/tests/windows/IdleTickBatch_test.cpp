@@ -62,8 +62,7 @@ TEST_F(IdleTickBatchTest, OneRepaintServesSeveralLayoutStepsAndTheLayoutReachesT
 // A key typed while the layout runs waits for one slice, not for the whole layout.
 TEST_F(IdleTickBatchTest, AKeyTypedDuringTheLayoutIsTakenWithinASlice) {
     const long length = editor.SendScintilla(Sci::SCI_GETLENGTH);
-    QTest::qWait(100);
-    ASSERT_GT(counter.steps, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.steps > 0; }));
     QElapsedTimer typed;
     typed.start();
     QCoreApplication::postEvent(&editor, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
@@ -86,12 +85,13 @@ public:
     bool seen = false;
 };
 
-// While input goes on (a drag), the layout steps run one at a time: each mouse move waits
-// for one step at most, not for a whole slice.
-TEST_F(IdleTickBatchTest, InputThatGoesOnWaitsForNoSlice) {
+// While input goes on (a drag), the layout waits: no mouse move waits for a slice, and
+// the layout goes on once the moves have stopped.
+TEST_F(IdleTickBatchTest, InputThatGoesOnWaitsForNoLayout) {
     MoveSeen moves;
     editor.viewport()->installEventFilter(&moves);
     qint64 longestWait = 0;
+    int stepsAfterFirstMoves = 0;
     for (int i = 0; i < 15; ++i) {
         moves.seen = false;
         QElapsedTimer wait;
@@ -101,12 +101,30 @@ TEST_F(IdleTickBatchTest, InputThatGoesOnWaitsForNoSlice) {
                                                     Qt::NoButton, Qt::NoButton, Qt::NoModifier));
         while (!moves.seen && wait.elapsed() < 10000) QApplication::processEvents();
         if (i >= 2) longestWait = std::max(longestWait, wait.elapsed());  // the first waits for a slice
+        if (i == 1) stepsAfterFirstMoves = counter.steps;
         QTest::qWait(20);
     }
     const int stepsDuringMoves = counter.steps;
+    EXPECT_EQ(stepsDuringMoves, stepsAfterFirstMoves) << "no layout step while the moves went on";
     WaitForIdleLayout(counter);
-    EXPECT_GT(counter.steps, stepsDuringMoves) << "the layout was still running during the moves";
+    EXPECT_GT(counter.steps, stepsDuringMoves) << "the layout goes on after the moves";
     EXPECT_LT(longestWait, 100);
+}
+
+// A key that comes during a slice is taken when that slice ends, before the next one.
+TEST_F(IdleTickBatchTest, AKeyWaitsForOneSliceAtMost) {
+    qint64 longestWait = 0;
+    for (int i = 0; i < 6; ++i) {
+        QTest::qWait(400 + 37 * i);  // input quiet: the slices run again, the key comes at another point of one
+        const long length = editor.SendScintilla(Sci::SCI_GETLENGTH);
+        QElapsedTimer wait;
+        wait.start();
+        QCoreApplication::postEvent(&editor, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+        while (editor.SendScintilla(Sci::SCI_GETLENGTH) == length && wait.elapsed() < 10000)
+            QApplication::processEvents();
+        longestWait = std::max(longestWait, wait.elapsed());
+    }
+    EXPECT_LT(longestWait, 300) << "slices of 200 ms";
 }
 
 }  // namespace

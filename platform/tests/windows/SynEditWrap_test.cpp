@@ -12,6 +12,7 @@
 #include "platform/logic/Cp932.h"
 #include "platform/windows/MemoFont.h"
 #include "platform/windows/SynEdit.h"
+#include "platform/tests/windows/IdleSteps.h"
 
 namespace {
 
@@ -207,6 +208,27 @@ TEST(SynEditWrap, TextLaidOutBelowTheViewKeepsItsStylesWhenShown) {
     QApplication::processEvents();
     EXPECT_EQ(LineStyles(w.e, below), laidOut);
     EXPECT_EQ(LineStyles(w.e, below), LineStyles(w.e, 0)) << "the same text, styled alike";
+}
+
+// The idle layout asks for the styles of many lines at once when they are quick to lay
+// out (long runs of ASCII letters between Japanese characters): below the view as above
+// it, every line it lays out is styled first, never left plain and laid out so.
+TEST(SynEditWrap, TheIdleLayoutStylesEveryLineItLaysOutBelowTheView) {
+    std::string line;
+    for (int i = 0; i < 10; ++i) line += "abcdefghijklmnopqr日";
+    line += "\r\n";
+    std::string text;
+    while (text.size() < (6u << 20)) text += line;
+    WrappingEditor w(text.c_str(), 60);
+    StepCounter layout(w.e.viewport());
+    WaitForIdleLayout(layout);
+    const std::string shown = LineStyles(w.e, 0);
+    ASSERT_NE(shown.find(static_cast<char>(SynEdit::kStyleTextBreak)), std::string::npos);
+    const long lines = w.e.SendScintilla(Sci::SCI_GETLINECOUNT) - 1;
+    for (long at : {lines / 64, lines / 8, lines / 3, lines / 2, lines - 2}) {
+        SCOPED_TRACE(at);
+        EXPECT_EQ(LineStyles(w.e, at), shown);
+    }
 }
 
 // Typing at the start and jumping to the end of a large memo leaves the styles of the
