@@ -146,7 +146,7 @@ SynEdit::SynEdit(QWidget* parent)
     // The wrapped layout of a large memo runs in idle time for seconds; its steps are
     // batched so the view is repainted a few dozen times a second, not after every step,
     // in slices short enough that a key coming during one shows within 50 ms.
-    constexpr int kIdleSliceMs = 20;
+    constexpr int kIdleSliceMs = 12;
     IdleTickBatch::Install(kIdleSliceMs);
 }
 
