@@ -7,8 +7,9 @@
 
 namespace {
 
-// Scintilla's idle timer: a repeating zero-interval timer owned by QScintilla's Scintilla
-// object (which has no parent of its own, so it is told by its class).
+// Scintilla's idle timer: a repeating timer owned by QScintilla's Scintilla object (which
+// has no parent of its own, so it is told by its class), of zero interval unless this
+// filter has put its next tick off.
 bool IsScintillaIdleTimer(const QTimer& timer) {
     return !timer.isSingleShot() && timer.parent() &&
            qstrcmp(timer.parent()->metaObject()->className(), "QsciScintillaQt") == 0;
