@@ -43,12 +43,13 @@ void SynEdit::NoteLongRead(long length) const {
     if (length >= kGapWorthMoving) CheckGaps(false);
 }
 
-// Only a lone caret outside virtual space is used: Scintilla puts the caret after an
-// insertion without a selection, and takes a column of virtual space at the place.
+// Only a lone caret of a plain selection, outside virtual space, is used: Scintilla puts
+// the caret after an insertion as a plain selection with nothing selected, and takes a
+// column of virtual space at the place.
 bool SynEdit::CanMoveGaps() const {
     return !settingText_ && !composing_ && preeditLength_ == 0 && batchDepth_ == 0 && !wrapHeld_ &&
            !SendScintilla(SCI_GETREADONLY) && SendScintilla(SCI_GETSELECTIONS) == 1 &&
-           SendScintilla(SCI_GETSELECTIONEMPTY) && !IsRectangle() &&
+           SendScintilla(SCI_GETSELECTIONEMPTY) && SendScintilla(SCI_GETSELECTIONMODE) == SC_SEL_STREAM &&
            SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0UL) == 0 &&
            SendScintilla(SCI_GETSELECTIONNANCHORVIRTUALSPACE, 0UL) == 0;
 }

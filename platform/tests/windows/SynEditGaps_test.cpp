@@ -78,7 +78,7 @@ TEST(SynEditGaps, ACaretAtRestFarFromTheLastEditHasTheGapsThereAndNothingElseCha
 }
 
 // Where moving the gaps would touch what the user has, they stay: a selection, a memo
-// that cannot be changed, a caret beyond the line end.
+// that cannot be changed, a rectangle under way, a caret beyond the line end.
 TEST(SynEditGaps, TheGapsStayWhereTheMoveWouldTouchTheUsersState) {
     struct Case {
         const char* name;
@@ -92,6 +92,8 @@ TEST(SynEditGaps, TheGapsStayWhereTheMoveWouldTouchTheUsersState) {
         {"selection", [](SynEdit& e) { e.SetSelLength(40); }, selection},
         {"read-only", [](SynEdit& e) { e.setReadOnly(true); },
          [](const SynEdit& e) { return std::to_string(e.isReadOnly()); }},
+        {"rectangle mode", [](SynEdit& e) { e.SendScintilla(Sci::SCI_SETSELECTIONMODE, Sci::SC_SEL_RECTANGLE); },
+         [](const SynEdit& e) { return std::to_string(e.SendScintilla(Sci::SCI_GETSELECTIONMODE)); }},
         {"virtual space",
          [](SynEdit& e) {
              e.SendScintilla(Sci::SCI_LINEEND);
